@@ -1,0 +1,110 @@
+#pragma once
+// The game window: a borderless window whose whole look comes from its
+// background picture, with the board, the number strip, the clock and the
+// menu laid over it.
+
+#include "platform/control_array.h"
+#include "platform/controls.h"
+#include "platform/form.h"
+
+#include <cstdint>
+
+namespace game {
+
+// Colours of the board and its cells.
+constexpr platform::Color AzulJogo = platform::rgb(0, 130, 198);
+constexpr platform::Color CorBranca = platform::rgb(255, 255, 255);
+constexpr platform::Color CorPreta = platform::rgb(0, 0, 0);
+constexpr platform::Color CorConfirmada = platform::rgb(213, 245, 255);
+constexpr platform::Color CorSelecionada = platform::rgb(255, 255, 177);
+constexpr platform::Color CorSombra = platform::rgb(64, 64, 64);
+
+class Form1 : public platform::Form {
+public:
+    Form1();
+    ~Form1() override;
+
+    // Public state of the window.
+    bool NoClick = false;      // the next word selection plays "select.wav"
+    int16_t item = 0;          // the selected word, 0 for none
+    int16_t Focus = 0;         // the cursor cell, 0 for none
+    QString avisoa;            // the clue of the clue box last shown
+    bool TudoResolvido = false; // the current game is over
+
+    // Board.
+    void CarregaQuadrados();
+    void wzera();
+    void NovoJogo();
+
+    // Menu and title strip.
+    void Label3_Click(int Index);
+    void Label3_MouseDown(int Index);
+    void Label3_MouseUp(int Index);
+    void Image2_Click();
+    void Image3_MouseMove(int Button);
+    void Image8_Click();
+
+    // Menu items 0 ("Novo jogo" or "Desistir") and 1 ("Reiniciar").
+    void NewGameOrGiveUp();
+    void Restart();
+
+    // Controls, created back to front within each container.
+    platform::Image Image1;    // marker behind the selected word number
+    platform::Image Image5;    // holds the custom pointer
+    platform::Label Label1;    // the clue line
+    platform::ControlArray<platform::Label> Lbt; // word numbers of the strip
+    platform::Image Image2;    // close button
+    platform::ControlArray<platform::Image> ImgR; // solved-word marks
+    platform::Image Image3;    // title strip, the drag handle
+    platform::Label Label2;    // the clock
+    platform::ControlArray<platform::Label> Label3; // the six menu buttons
+    platform::Image Image4;    // covers the menu while a puzzle is built
+    platform::Image Image6;    // "Desistir" over menu button 0
+    platform::Image Image8;    // About button
+    platform::Label Label4;    // the help button "Socorro"
+    platform::PictureBox Picture1; // takes the focus when no cell should
+    platform::PictureBox Pic_q1;   // viewport of the play area (pixels)
+    platform::PictureBox Pic_q2;   // grid canvas (pixels)
+    platform::ControlArray<platform::Label> LB;          // grid word numbers
+    platform::ControlArray<platform::PictureBox> PicSombra; // cell shadows
+    platform::ControlArray<platform::TextBox> Text1;     // the 572 cells
+    platform::PictureBox Picespere; // waiting panel
+    platform::Image Image7;         // "Por favor aguarde"
+    platform::PictureBox PicUpdate; // progress bar
+    platform::PictureBox Picture2;  // clue box (pixels)
+    platform::Label LbHint;
+    platform::Image ImgHintDire;
+    platform::Image ImgHintDire2;
+    platform::PictureBox Picture3;  // measures the background picture
+
+    platform::Timer Timer1; // the clock, 300 ms
+    platform::Timer Timer2; // hides the clue box, 3000 ms
+    platform::Timer Timer3; // shows the clue box, 500 ms
+    platform::Timer Timer4; // records the new puzzle's words, 8000 ms
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+
+private:
+    void layOut();
+    void connectEvents();
+    void stackWindowControls();
+
+    bool Ativado = false;
+};
+
+// The one game window, created on first use.
+Form1 &form1();
+bool form1Exists();
+// Drops the game window (for tests, which start each case afresh).
+void destroyForm1();
+
+// Controls of an indexed set exist once loaded.
+template <class T>
+bool ExisteObjeto(const platform::ControlArray<T> &ob, int index)
+{
+    return ob.exists(index);
+}
+
+} // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+// The start-up window: sets the program's title and folders, shows the
+// version, waits a moment, opens the game window and closes itself.
+
+#include "platform/controls.h"
+#include "platform/form.h"
+
+namespace game {
+
+class FrmSplash : public platform::Form {
+public:
+    FrmSplash();
+
+    platform::PictureBox Picture1; // measures the picture for the DPI check
+    platform::Label Label3;        // the version
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+};
+
+// The version of this release.
+constexpr int VersaoMaior = 1;
+constexpr int VersaoMenor = 5;
+constexpr int VersaoRevisao = 1;
+
+// The folder of the program file, never ending in a separator.
+QString programFolder();
+
+} // namespace game

@@ -1,0 +1,212 @@
+#include "platform/form.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <cmath>
+
+namespace platform {
+namespace {
+
+// The form of the program that is active now, so that Form_Activate runs
+// once per change of active form, whether the window system reports the
+// activation during show or later.
+Form *activeForm = nullptr;
+
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(Form &form) : form_(form) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const Picture &picture = form_.picture();
+        if (picture.isNull())
+            return;
+        QPainter p(this);
+        p.drawImage(0, 0, picture.image());
+    }
+
+private:
+    Form &form_;
+};
+
+Qt::WindowFlags flagsFor(Form::Style style)
+{
+    switch (style) {
+    case Form::Style::Splash:
+        return Qt::SplashScreen | Qt::FramelessWindowHint;
+    case Form::Style::Dialog:
+        return Qt::Dialog | Qt::FramelessWindowHint;
+    case Form::Style::Skinned:
+        break;
+    }
+    return Qt::Window | Qt::FramelessWindowHint;
+}
+
+} // namespace
+
+double screenWidthTwips()
+{
+    return QGuiApplication::primaryScreen()->geometry().width() * TwipsPerPixel;
+}
+
+double screenHeightTwips()
+{
+    return QGuiApplication::primaryScreen()->geometry().height() * TwipsPerPixel;
+}
+
+Form::Form(Style style) : window_(new FormWindow(*this))
+{
+    window_->setWindowFlags(flagsFor(style));
+    window_->setAttribute(Qt::WA_DeleteOnClose, false);
+    window_->installEventFilter(this);
+    QPalette p = window_->palette();
+    p.setColor(QPalette::Window, QColor(212, 208, 200));
+    window_->setPalette(p);
+}
+
+Form::~Form()
+{
+    if (activeForm == this)
+        activeForm = nullptr;
+    if (modalLoop_)
+        modalLoop_->quit();
+    delete window_;
+}
+
+QWidget *Form::area() const { return window_; }
+
+double Form::Left() const { return window_->x() * TwipsPerPixel; }
+double Form::Top() const { return window_->y() * TwipsPerPixel; }
+double Form::Width() const { return window_->width() * TwipsPerPixel; }
+double Form::Height() const { return window_->height() * TwipsPerPixel; }
+
+void Form::setLeft(double left)
+{
+    window_->move(int(std::lround(left / TwipsPerPixel)), window_->y());
+}
+
+void Form::setTop(double top)
+{
+    window_->move(window_->x(), int(std::lround(top / TwipsPerPixel)));
+}
+
+void Form::setClientSize(double width, double height)
+{
+    window_->setFixedSize(int(std::lround(width / TwipsPerPixel)),
+                          int(std::lround(height / TwipsPerPixel)));
+}
+
+void Form::setCaption(const QString &caption) { window_->setWindowTitle(caption); }
+void Form::setIcon(const QIcon &icon) { window_->setWindowIcon(icon); }
+
+void Form::setPicture(const Picture &picture)
+{
+    picture_ = picture;
+    window_->update();
+}
+
+void Form::load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    Form_Load();
+}
+
+void Form::show()
+{
+    load();
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    if (activeForm != this)
+        activated();
+}
+
+void Form::showModal()
+{
+    window_->setWindowModality(Qt::ApplicationModal);
+    show();
+    if (!window_->isVisible())
+        return;
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec();
+    modalLoop_ = nullptr;
+}
+
+void Form::hide()
+{
+    window_->hide();
+    if (activeForm == this)
+        activeForm = nullptr;
+    if (modalLoop_)
+        modalLoop_->quit();
+}
+
+void Form::unload()
+{
+    if (loaded_) {
+        loaded_ = false;
+        Form_Unload();
+    }
+    hide();
+}
+
+bool Form::Visible() const { return window_->isVisible(); }
+
+void Form::setWindowRegion(const Region &region)
+{
+    region_ = region;
+    if (region.isNull())
+        window_->clearMask();
+    else
+        window_->setMask(region.qRegion());
+}
+
+void Form::noteMouseEvent(const QMouseEvent &event)
+{
+    lastGlobal_ = event.globalPosition().toPoint();
+    if (event.type() == QEvent::MouseButtonPress && event.button() == Qt::LeftButton) {
+        pressGlobal_ = lastGlobal_;
+        windowAtPress_ = window_->pos();
+    }
+}
+
+void Form::dragByCaption()
+{
+    // The window system's own move when it offers one; otherwise the window
+    // follows the pointer from where the button went down.
+    QWindow *handle = window_->windowHandle();
+    if (handle && handle->startSystemMove())
+        return;
+    window_->move(windowAtPress_ + (lastGlobal_ - pressGlobal_));
+}
+
+void Form::activated()
+{
+    activeForm = this;
+    Form_Activate();
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != window_)
+        return false;
+    if (event->type() == QEvent::WindowActivate && activeForm != this && loaded_)
+        activated();
+    else if (event->type() == QEvent::Close) {
+        unload();
+        return true;
+    }
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,96 @@
+#pragma once
+// A window of the game.  A form is loaded once (its Form_Load runs), shown
+// modeless or modal, raises Form_Activate when it becomes the active window
+// of the program, and is unloaded when it closes.  Its client area measures
+// in twips.
+
+#include "platform/controls.h"
+
+#include <QIcon>
+#include <QPoint>
+
+class QEventLoop;
+class QMouseEvent;
+
+namespace platform {
+
+class Form : public QObject, public Container {
+public:
+    enum class Style {
+        Skinned,   // borderless, shown in the taskbar
+        Splash,    // borderless, no taskbar button
+        Dialog     // borderless modal dialog, no taskbar button
+    };
+
+    explicit Form(Style style = Style::Skinned);
+    ~Form() override;
+
+    QWidget *area() const override;
+    double scale() const override { return TwipsPerPixel; }
+    Form &form() override { return *this; }
+
+    // Position and size on the screen, in twips.
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    void setLeft(double left);
+    void setTop(double top);
+    void setClientSize(double width, double height);
+
+    void setCaption(const QString &caption);
+    void setIcon(const QIcon &icon);
+    // The background picture, drawn at the top left of the client area.
+    const Picture &picture() const { return picture_; }
+    void setPicture(const Picture &picture);
+
+    bool isLoaded() const { return loaded_; }
+    // Runs Form_Load once.
+    void load();
+    // Loads when needed, shows the window and activates it: Form_Activate
+    // runs before show returns when the window was not the active one.
+    void show();
+    // As show, then waits in a nested event loop until the form is hidden
+    // or unloaded.
+    void showModal();
+    void hide();
+    // Runs Form_Unload, hides the window and leaves any modal wait.
+    void unload();
+    bool Visible() const;
+
+    // The outline of the window; an empty region gives the full rectangle.
+    void setWindowRegion(const Region &region);
+    Region windowRegion() const { return region_; }
+
+    // Moves the window with the mouse as if its caption were dragged, for as
+    // long as the left button stays down.
+    void dragByCaption();
+
+    // Mouse events seen by any control of the form (used by the drag).
+    void noteMouseEvent(const QMouseEvent &event);
+
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Unload() {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void activated();
+
+    QWidget *window_;
+    Picture picture_;
+    Region region_;
+    bool loaded_ = false;
+    QEventLoop *modalLoop_ = nullptr;
+    QPoint pressGlobal_;
+    QPoint windowAtPress_;
+    QPoint lastGlobal_;
+};
+
+// The screen's size in twips.
+double screenWidthTwips();
+double screenHeightTwips();
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+// Profile (INI) files, one value at a time, read and written the way Windows'
+// profile-string functions do, so that a file written by either side reads the
+// same on the other.
+//
+// What the reader accepts:
+// - "[name]" lines open a section; "key=value" lines inside it hold the values.
+//   Blanks around names and values are ignored, and so is one pair of quotes
+//   (single or double) that encloses a whole value.
+// - Section and key names match ignoring letter case (ASCII and the letters of
+//   Windows-1252). When a name occurs twice, the first section of that name and
+//   the first key inside it count.
+// - Windows-1252 text; a file that starts with a UTF-8 byte-order mark is
+//   UTF-8 throughout. CR LF or LF line ends.
+// - Blank lines, comments (";"), lines without "=" and lines before the first
+//   section are skipped by the reader and kept, byte for byte, by the writer.
+//   A line without "=" counts as a key with an empty value, as on Windows.
+// - Any other bytes: read in time linear in the file's size, without error.
+//
+// Paths may use "\" as a folder separator. Names and values pass through the
+// Windows-1252 code page, so a character outside it reads and writes as "?".
+
+#include <QString>
+
+namespace platform {
+
+// Copies the value of key in section of the file at path into buffer, cut to
+// bufferSize - 1 characters, and returns the number of characters copied. A
+// missing file, section or key gives defaultValue (cut the same way); a key
+// with an empty value gives the empty text and 0.
+int getPrivateProfileString(const QString &section, const QString &key,
+                            const QString &defaultValue, QString &buffer,
+                            int bufferSize, const QString &path);
+
+// Sets key in section of the file at path to value: in place when the key
+// exists (its spelling and position stay), else as a new line after the last
+// key of the section, or in a new section at the end of the file. Creates a
+// missing file but never a missing folder. The file is replaced in one step:
+// killing the program never leaves a partly written file. Returns false, with
+// nothing changed, when the file cannot be written.
+bool writePrivateProfileString(const QString &section, const QString &key,
+                               const QString &value, const QString &path);
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+// Reading one value of the game's INI files, and two small text helpers of
+// the update check.
+
+#include <QString>
+
+namespace services {
+
+// The value of Chave in section Secao of the INI file Arquivo (a full path),
+// cut to its first 254 characters; Padrao when the file, section or key is
+// missing or the value is empty.
+QString LeINI(const QString &Secao, const QString &Chave, const QString &Arquivo,
+              const QString &Padrao);
+
+// Texto with Procura replaced by Troca until no occurrence is left, also none
+// that a replacement formed. An empty Procura leaves Texto as it is; a Troca
+// that contains Procura replaces each occurrence of the original text once.
+QString Substitui(QString Texto, const QString &Procura, const QString &Troca);
+
+// Field N, counted from 1, of Texto split at Delim, as if Texto were wrapped
+// in delimiters (a delimiter at its start or end opens or closes a field and
+// makes no empty field). The empty text when there is no such field, for
+// N < 1 and for an empty Delim.
+QString PegaCampo(QString Texto, QString Delim, int N);
+
+} // namespace services

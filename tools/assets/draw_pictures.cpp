@@ -1,0 +1,80 @@
+// Draws every picture of the game into the folder named on the command line.
+#include "drawing.h"
+#include "pictures.h"
+
+#include <QDir>
+#include <QFontInfo>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <functional>
+#include <string_view>
+
+namespace {
+struct Picture {
+    const char* name;
+    std::function<QImage()> draw;
+    bool withAlpha;
+};
+
+// The game window is cut along its pure red pixels: they must be exactly the
+// ones outside its outline.
+bool outlineIsExact(const QImage& form)
+{
+    for (int y = 0; y < form.height(); ++y)
+        for (int x = 0; x < form.width(); ++x)
+            if ((form.pixel(x, y) == qRgb(255, 0, 0)) != isOutsideGameWindow(x, y)) {
+                std::fprintf(stderr, "form1: pixel (%d, %d) breaks the outline\n", x, y);
+                return false;
+            }
+    return true;
+}
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+    const QString family = QFontInfo(sansFont(12, true)).family();
+    if (family != QLatin1String("Liberation Sans"))
+        std::fprintf(stderr, "warning: Liberation Sans is missing, drawing with %s\n",
+                     qPrintable(family));
+
+    const Picture pictures[] = {
+        {"form1", drawGameWindow, false},
+        {"desistir", drawGiveUpButton, false},
+        {"aguarde", drawWaitCaption, false},
+        {"marker", drawSelectionMarker, false},
+        {"solved", drawSolvedMark, false},
+        {"splash", drawSplash, false},
+        {"arrow_down", drawDownArrow, false},
+        {"arrows", drawDirectionArrows, false},
+        {"hand", drawHandPointer, true},
+        {"icon16", [] { return drawIcon(16); }, true},
+        {"icon32", [] { return drawIcon(32); }, true},
+        {"icon48", [] { return drawIcon(48); }, true},
+    };
+    for (const Picture& picture : pictures) {
+        QImage image = picture.draw();
+        if (std::string_view(picture.name) == "form1" && !outlineIsExact(image))
+            return 1;
+        image = image.convertToFormat(picture.withAlpha ? QImage::Format_ARGB32
+                                                        : QImage::Format_RGB888);
+        const QString file = folder.filePath(QString::fromLatin1(picture.name) + ".png");
+        if (!image.save(file, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    return 0;
+}

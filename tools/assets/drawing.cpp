@@ -1,0 +1,133 @@
+#include "drawing.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPen>
+#include <QRegion>
+
+namespace {
+const QColor goldLight{248, 234, 128};
+const QColor goldDark{200, 176, 12};
+const QColor goldEdge{124, 98, 0};
+}  // namespace
+
+QFont sansFont(int pixelSize, bool bold)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+QImage solidPicture(int width, int height, const QColor& fill)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(fill);
+    return image;
+}
+
+QColor mix(const QColor& a, const QColor& b, double amountOfB)
+{
+    const auto channel = [amountOfB](int x, int y) {
+        return static_cast<int>(x + (y - x) * amountOfB + 0.5);
+    };
+    return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()),
+                  channel(a.blue(), b.blue()));
+}
+
+void drawGoldButton(QPainter& painter, const QRect& box, const QString& caption)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    // Half-pixel inset so that the one-pixel border lands on whole pixels.
+    const QRectF outline = QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient face(outline.topLeft(), outline.bottomLeft());
+    face.setColorAt(0.0, goldLight);
+    face.setColorAt(0.5, palette::gold);
+    face.setColorAt(1.0, goldDark);
+    painter.setPen(QPen(goldEdge, 1));
+    painter.setBrush(face);
+    painter.drawRoundedRect(outline, 4, 4);
+
+    painter.setPen(QPen(QColor(255, 252, 220, 190), 1));
+    painter.drawLine(QPointF(box.left() + 4, box.top() + 1.5),
+                     QPointF(box.right() - 3, box.top() + 1.5));
+
+    painter.setFont(sansFont(13, true));
+    painter.setPen(Qt::black);
+    painter.drawText(box, Qt::AlignCenter, caption);
+    painter.restore();
+}
+
+void drawGoldTile(QPainter& painter, const QRect& box, const QColor& background)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QLinearGradient face(box.topLeft(), box.bottomLeft());
+    face.setColorAt(0.0, mix(palette::gold, goldLight, 0.6));
+    face.setColorAt(0.5, palette::gold);
+    face.setColorAt(1.0, goldDark);
+    painter.fillRect(box, face);
+
+    const QColor highlight = mix(goldLight, Qt::white, 0.4);
+    const QColor shadow = mix(goldDark, goldEdge, 0.5);
+    painter.setPen(highlight);
+    painter.drawLine(box.left() + 1, box.top(), box.right() - 1, box.top());
+    painter.drawLine(box.left(), box.top() + 1, box.left(), box.bottom() - 1);
+    painter.setPen(shadow);
+    painter.drawLine(box.left() + 1, box.bottom(), box.right() - 1, box.bottom());
+    painter.drawLine(box.right(), box.top() + 1, box.right(), box.bottom() - 1);
+
+    // Corners half way to the background: a hint of rounding.
+    painter.setPen(mix(highlight, background, 0.55));
+    painter.drawPoint(box.topLeft());
+    painter.setPen(mix(mix(highlight, shadow, 0.5), background, 0.55));
+    painter.drawPoint(box.topRight());
+    painter.drawPoint(box.bottomLeft());
+    painter.setPen(mix(shadow, background, 0.55));
+    painter.drawPoint(box.bottomRight());
+    painter.restore();
+}
+
+void drawCrosswordMotif(QPainter& painter, QPoint origin, int cell)
+{
+    struct Cell {
+        int column;
+        int row;
+        char letter;
+    };
+    // CRUZ across, QUIZ down, crossing at the U.
+    static constexpr Cell cells[] = {{2, 0, 'Q'}, {0, 1, 'C'}, {1, 1, 'R'}, {2, 1, 'U'},
+                                     {3, 1, 'Z'}, {2, 2, 'I'}, {2, 3, 'Z'}};
+    // Neighbouring cells share their border, as on the game's grid.
+    const int step = cell - 1;
+    const auto cellBox = [&](const Cell& c) {
+        return QRect(origin.x() + c.column * step, origin.y() + c.row * step, cell, cell);
+    };
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // One region, so that the overlapping shadows do not darken each other.
+    QRegion shadow;
+    for (const Cell& c : cells)
+        shadow += cellBox(c).translated(3, 3);
+    painter.setClipRegion(shadow);
+    painter.fillRect(shadow.boundingRect(), QColor(0, 0, 0, 90));
+    painter.setClipping(false);
+    for (const Cell& c : cells) {
+        const QRect box = cellBox(c);
+        painter.fillRect(box, Qt::white);
+        painter.setPen(QColor(0, 44, 96));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+    }
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(sansFont(cell - 5, true));
+    painter.setPen(palette::titleBlue);
+    for (const Cell& c : cells)
+        painter.drawText(cellBox(c).adjusted(1, 1, 0, 0), Qt::AlignCenter, QString(QChar(c.letter)));
+    painter.restore();
+}

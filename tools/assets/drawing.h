@@ -1,0 +1,38 @@
+// Colours, fonts and the pieces that several pictures share.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+namespace palette {
+inline const QColor playBlue{0, 130, 198};
+inline const QColor gold{222, 199, 24};
+inline const QColor frameGrey{192, 192, 192};
+inline const QColor titleBlue{0, 40, 110};
+inline const QColor markerBlue{0, 82, 177};
+inline const QColor clueCyan{191, 255, 255};
+// The windows are cut to their outline along pixels of exactly this colour.
+inline const QColor cutRed{255, 0, 0};
+}  // namespace palette
+
+QFont sansFont(int pixelSize, bool bold);
+
+// A fully opaque RGB picture filled with one colour.
+QImage solidPicture(int width, int height, const QColor& fill);
+
+QColor mix(const QColor& a, const QColor& b, double amountOfB);
+
+// The gold push button of the game window's menu, caption in black.
+void drawGoldButton(QPainter& painter, const QRect& box, const QString& caption);
+
+// A small gold plate (the word-number tiles and the clock) with a raised edge.
+void drawGoldTile(QPainter& painter, const QRect& box, const QColor& background);
+
+// The mini crossword that stands for the program: a few white cells with
+// letters and their shadows, as the game draws its grid.
+void drawCrosswordMotif(QPainter& painter, QPoint origin, int cell);
