@@ -204,6 +204,7 @@ void Form1::connectEvents()
     Image8.Click = [this] { Image8_Click(); };
     // A press on the clue line does nothing.
     Label1.MouseDown = [](int, int, double, double) {};
+    Timer4.OnTimer = [this] { Timer4_Timer(); };
 }
 
 } // namespace game

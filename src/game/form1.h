@@ -36,6 +36,9 @@ public:
     void wzera();
     void NovoJogo();
 
+    // Records the new puzzle's words once it has stood for 8 seconds.
+    void Timer4_Timer();
+
     // Menu and title strip.
     void Label3_Click(int Index);
     void Label3_MouseDown(int Index);

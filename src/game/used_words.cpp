@@ -1,5 +1,6 @@
 #include "game/used_words.h"
 
+#include "game/form1.h"
 #include "game/game_data.h"
 #include "platform/profile.h"
 #include "services/ini_reading.h"
@@ -46,6 +47,12 @@ void GravaJaUsadas()
     for (int i = 1; i <= TotalItens; ++i)
         platform::writePrivateProfileString(Secao, chave(i), ItensJogo.Palavra[i], file);
     CarregaJaUsadas();
+}
+
+void Form1::Timer4_Timer()
+{
+    Timer4.setEnabled(false);
+    GravaJaUsadas();
 }
 
 } // namespace game

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,25 +34,17 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-bool isBlankLine(const QByteArray &line)
-{
-    for (char c : line)
-        if (!isBlank(c))
-            return false;
-    return true;
-}
-
+// Shrinks [begin, end) of data past the blanks at both ends.
 struct Span {
     qsizetype begin = 0;
     qsizetype end = 0;
 };
 
-// Shrinks [begin, end) of line past the blanks at both ends.
-Span trimmed(const QByteArray &line, qsizetype begin, qsizetype end)
+Span trimmed(const char *data, qsizetype begin, qsizetype end)
 {
-    while (begin < end && isBlank(line[begin]))
+    while (begin < end && isBlank(data[begin]))
         ++begin;
-    while (end > begin && isBlank(line[end - 1]))
+    while (end > begin && isBlank(data[end - 1]))
         --end;
     return {begin, end};
 }
@@ -81,20 +74,25 @@ struct FileIdentity {
     off_t size = 0;
     time_t seconds = 0;
     long nanoseconds = 0;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
 
     static FileIdentity of(const struct stat &st)
     {
-        return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+        return {st.st_dev,          st.st_ino,          st.st_size, st.st_mtim.tv_sec,
+                st.st_mtim.tv_nsec, st.st_mode,         st.st_uid,  st.st_gid};
     }
     bool operator==(const FileIdentity &) const = default;
 };
 
-// The lines of one profile file, with an index of its first sections and of
-// the first key of each name inside them.
+// One profile file, held as the bytes it is written as (every line ending in
+// CR LF), with the place of each line and an index of the first section of
+// each name and of the first key of each name inside it.
 class Document {
 public:
     void parse(const QByteArray &bytes);
-    QByteArray serialize() const;
+    const QByteArray &bytes() const { return content_; }
 
     // Index of the line holding key in section, or -1.
     qsizetype find(const QString &section, const QString &key) const;
@@ -106,7 +104,8 @@ public:
 private:
     enum class Kind : quint8 { Other, Section, Key };
     struct Line {
-        QByteArray raw; // without its line end
+        qsizetype offset = 0;
+        qsizetype length = 0; // without the line end
         Kind kind = Kind::Other;
     };
     struct SectionEntry {
@@ -114,16 +113,24 @@ private:
         QHash<QString, qsizetype> keys; // folded name -> line
     };
 
-    QString decode(const QByteArray &bytes) const
+    QString decode(const char *data, qsizetype size) const
     {
-        return utf8_ ? QString::fromUtf8(bytes) : fromAnsi(bytes);
+        return utf8_ ? QString::fromUtf8(data, size) : fromAnsi(data, size);
     }
     QByteArray encode(const QString &text) const { return utf8_ ? text.toUtf8() : toAnsi(text); }
+    QString foldedName(const char *data, Span span) const
+    {
+        return decode(data + span.begin, span.end - span.begin).toCaseFolded();
+    }
     static QString folded(const QString &name) { return name.toCaseFolded(); }
 
-    void insertLine(qsizetype at, const QByteArray &raw, Kind kind);
+    void addLine(const char *data, qsizetype size, qsizetype &section);
+    void replaceLine(qsizetype index, const QByteArray &text);
+    void insertLine(qsizetype at, const QByteArray &text, Kind kind);
+    bool isBlankLine(qsizetype index) const;
 
     bool utf8_ = false;
+    QByteArray content_;
     std::vector<Line> lines_;
     std::vector<SectionEntry> sections_;
     QHash<QString, qsizetype> sectionIndex_; // folded name -> entry of sections_
@@ -135,8 +142,12 @@ void Document::parse(const QByteArray &bytes)
     sections_.clear();
     sectionIndex_.clear();
     utf8_ = bytes.startsWith(kUtf8Mark);
+    content_.clear();
+    content_.reserve(bytes.size() + bytes.size() / 16 + 2);
+    if (utf8_)
+        content_ += kUtf8Mark;
 
-    qsizetype current = -1;
+    qsizetype section = -1;
     qsizetype pos = utf8_ ? kUtf8Mark.size() : 0;
     while (pos < bytes.size()) {
         qsizetype end = bytes.indexOf('\n', pos);
@@ -145,58 +156,49 @@ void Document::parse(const QByteArray &bytes)
             end = bytes.size();
         if (end > pos && bytes[end - 1] == '\r')
             --end;
-        Line line{bytes.mid(pos, end - pos), Kind::Other};
+        addLine(bytes.constData() + pos, end - pos, section);
         pos = next;
-
-        const Span text = trimmed(line.raw, 0, line.raw.size());
-        const qsizetype close = text.begin < text.end && line.raw[text.begin] == '['
-                                    ? line.raw.lastIndexOf(']', text.end - 1)
-                                    : -1;
-        if (text.begin == text.end || line.raw[text.begin] == ';') {
-            // blank line or comment
-        } else if (close > text.begin) {
-            line.kind = Kind::Section;
-            const Span name = trimmed(line.raw, text.begin + 1, close);
-            const QString key = folded(decode(line.raw.mid(name.begin, name.end - name.begin)));
-            // A repeated section is never read; only the first one counts.
-            if (sectionIndex_.contains(key)) {
-                current = -1;
-            } else {
-                current = qsizetype(sections_.size());
-                sectionIndex_.insert(key, current);
-                sections_.push_back(SectionEntry{qsizetype(lines_.size()), {}});
-            }
-        } else {
-            line.kind = Kind::Key;
-            if (current >= 0) {
-                qsizetype eq = line.raw.indexOf('=', text.begin);
-                if (eq < 0 || eq > text.end)
-                    eq = text.end;
-                const Span name = trimmed(line.raw, text.begin, eq);
-                const QString key = folded(decode(line.raw.mid(name.begin, name.end - name.begin)));
-                QHash<QString, qsizetype> &keys = sections_[current].keys;
-                if (!keys.contains(key))
-                    keys.insert(key, qsizetype(lines_.size()));
-            }
-        }
-        lines_.push_back(std::move(line));
     }
 }
 
-QByteArray Document::serialize() const
+// Appends one line read from a file; section is the entry of sections_ that
+// the lines belong to, -1 before the first section and in repeated ones.
+void Document::addLine(const char *raw, qsizetype size, qsizetype &section)
 {
-    qsizetype size = utf8_ ? kUtf8Mark.size() : 0;
-    for (const Line &line : lines_)
-        size += line.raw.size() + 2;
-    QByteArray bytes;
-    bytes.reserve(size);
-    if (utf8_)
-        bytes += kUtf8Mark;
-    for (const Line &line : lines_) {
-        bytes += line.raw;
-        bytes += "\r\n";
+    Line line{content_.size(), size, Kind::Other};
+    content_.append(raw, size);
+    content_.append("\r\n", 2);
+    const char *data = content_.constData() + line.offset;
+
+    const Span text = trimmed(data, 0, size);
+    if (text.begin == text.end || data[text.begin] == ';') {
+        // blank line or comment
+    } else if (qsizetype close = data[text.begin] == '['
+                                     ? QByteArrayView(data, text.end).lastIndexOf(']')
+                                     : -1;
+               close > text.begin) {
+        line.kind = Kind::Section;
+        const QString name = foldedName(data, trimmed(data, text.begin + 1, close));
+        // Only the first section of a name is ever read.
+        if (sectionIndex_.contains(name)) {
+            section = -1;
+        } else {
+            section = qsizetype(sections_.size());
+            sectionIndex_.insert(name, section);
+            sections_.push_back(SectionEntry{qsizetype(lines_.size()), {}});
+        }
+    } else {
+        line.kind = Kind::Key;
+        if (section >= 0) {
+            qsizetype eq = QByteArrayView(data + text.begin, text.end - text.begin).indexOf('=');
+            eq = eq < 0 ? text.end : text.begin + eq;
+            const QString name = foldedName(data, trimmed(data, text.begin, eq));
+            QHash<QString, qsizetype> &keys = sections_[section].keys;
+            if (!keys.contains(name))
+                keys.insert(name, qsizetype(lines_.size()));
+        }
     }
-    return bytes;
+    lines_.push_back(line);
 }
 
 qsizetype Document::find(const QString &section, const QString &key) const
@@ -207,17 +209,39 @@ qsizetype Document::find(const QString &section, const QString &key) const
 
 QString Document::valueOf(qsizetype index) const
 {
-    const QByteArray &raw = lines_[index].raw;
-    const qsizetype eq = raw.indexOf('=');
+    const Line &line = lines_[index];
+    const char *data = content_.constData() + line.offset;
+    const qsizetype eq = QByteArrayView(data, line.length).indexOf('=');
     if (eq < 0)
         return QString();
-    const Span value = trimmed(raw, eq + 1, raw.size());
-    return decode(raw.mid(value.begin, value.end - value.begin));
+    const Span value = trimmed(data, eq + 1, line.length);
+    return decode(data + value.begin, value.end - value.begin);
 }
 
-void Document::insertLine(qsizetype at, const QByteArray &raw, Kind kind)
+bool Document::isBlankLine(qsizetype index) const
 {
-    lines_.insert(lines_.begin() + at, Line{raw, kind});
+    const Line &line = lines_[index];
+    const Span text = trimmed(content_.constData() + line.offset, 0, line.length);
+    return text.begin == text.end;
+}
+
+void Document::replaceLine(qsizetype index, const QByteArray &text)
+{
+    Line &line = lines_[index];
+    const qsizetype growth = text.size() - line.length;
+    content_.replace(line.offset, line.length, text);
+    line.length = text.size();
+    for (auto it = lines_.begin() + index + 1; it != lines_.end(); ++it)
+        it->offset += growth;
+}
+
+void Document::insertLine(qsizetype at, const QByteArray &text, Kind kind)
+{
+    const qsizetype offset = at < qsizetype(lines_.size()) ? lines_[at].offset : content_.size();
+    content_.insert(offset, text + "\r\n");
+    lines_.insert(lines_.begin() + at, Line{offset, text.size(), kind});
+    for (auto it = lines_.begin() + at + 1; it != lines_.end(); ++it)
+        it->offset += text.size() + 2;
     for (SectionEntry &section : sections_) {
         if (section.header >= at)
             ++section.header;
@@ -233,21 +257,24 @@ bool Document::set(const QString &section, const QString &key, const QString &va
     const qsizetype existing = find(section, key);
     if (existing >= 0) {
         // Rewrite the line with the key spelt as the file has it.
-        QByteArray &raw = lines_[existing].raw;
-        qsizetype eq = raw.indexOf('=');
+        const Line &line = lines_[existing];
+        const char *data = content_.constData() + line.offset;
+        qsizetype eq = QByteArrayView(data, line.length).indexOf('=');
         if (eq < 0)
-            eq = raw.size();
-        const Span name = trimmed(raw, 0, eq);
-        const QByteArray line = raw.mid(name.begin, name.end - name.begin) + '=' + valueBytes;
-        if (line == raw)
+            eq = line.length;
+        const Span name = trimmed(data, 0, eq);
+        QByteArray text;
+        text.reserve(name.end - name.begin + 1 + valueBytes.size());
+        text.append(data + name.begin, name.end - name.begin).append('=').append(valueBytes);
+        if (QByteArrayView(text) == QByteArrayView(data, line.length))
             return false;
-        raw = line;
+        replaceLine(existing, text);
         return true;
     }
 
-    const QByteArray line = encode(key) + '=' + valueBytes;
-    const QString sectionKey = folded(section);
-    const qsizetype s = sectionIndex_.value(sectionKey, -1);
+    const QByteArray text = encode(key) + '=' + valueBytes;
+    const QString sectionName = folded(section);
+    const qsizetype s = sectionIndex_.value(sectionName, -1);
     if (s >= 0) {
         // After the last key of the section, before the blank lines and
         // comments that end it.
@@ -255,18 +282,19 @@ bool Document::set(const QString &section, const QString &key, const QString &va
         for (qsizetype i = at; i < qsizetype(lines_.size()) && lines_[i].kind != Kind::Section; ++i)
             if (lines_[i].kind == Kind::Key)
                 at = i + 1;
-        insertLine(at, line, Kind::Key);
+        insertLine(at, text, Kind::Key);
         sections_[s].keys.insert(folded(key), at);
         return true;
     }
 
-    if (!lines_.empty() && !isBlankLine(lines_.back().raw))
-        lines_.push_back(Line{QByteArray(), Kind::Other});
-    sectionIndex_.insert(sectionKey, qsizetype(sections_.size()));
-    sections_.push_back(SectionEntry{qsizetype(lines_.size()), {}});
-    lines_.push_back(Line{'[' + encode(section) + ']', Kind::Section});
-    sections_.back().keys.insert(folded(key), qsizetype(lines_.size()));
-    lines_.push_back(Line{line, Kind::Key});
+    const qsizetype count = qsizetype(lines_.size());
+    if (count > 0 && !isBlankLine(count - 1))
+        insertLine(count, QByteArray(), Kind::Other);
+    insertLine(qsizetype(lines_.size()), '[' + encode(section) + ']', Kind::Section);
+    sectionIndex_.insert(sectionName, qsizetype(sections_.size()));
+    sections_.push_back(SectionEntry{qsizetype(lines_.size()) - 1, {}});
+    insertLine(qsizetype(lines_.size()), text, Kind::Key);
+    sections_.back().keys.insert(folded(key), qsizetype(lines_.size()) - 1);
     return true;
 }
 
@@ -285,6 +313,7 @@ bool changesLayout(const QString &section, const QString &key, const QString &va
 struct CachedFile {
     FileIdentity identity;
     std::shared_ptr<Document> document;
+    bool writable = false; // known to be, because we wrote it
 };
 
 struct Cache {
@@ -292,7 +321,7 @@ struct Cache {
     QHash<QString, CachedFile> files;
 
     void remember(const QString &path, const FileIdentity &identity,
-                  std::shared_ptr<Document> document)
+                  std::shared_ptr<Document> document, bool writable)
     {
         if (identity.size > kMaxCachedSize) {
             files.remove(path);
@@ -300,7 +329,7 @@ struct Cache {
         }
         if (files.size() >= kMaxCachedFiles && !files.contains(path))
             files.clear();
-        files.insert(path, CachedFile{identity, std::move(document)});
+        files.insert(path, CachedFile{identity, std::move(document), writable});
     }
 };
 
@@ -338,18 +367,18 @@ bool readAll(int fd, QByteArray &bytes, qint64 expected)
 }
 
 // The parsed file at path whose stat() is st, from the cache when the file on
-// disk is still the one that was parsed. Null when it cannot be read.
-std::shared_ptr<Document> load(Cache &c, const QString &path, const QByteArray &nativePath,
-                               const struct stat &st)
+// disk is still the one that was parsed; its document is null when the file
+// cannot be read.
+CachedFile load(Cache &c, const QString &path, const QByteArray &nativePath, const struct stat &st)
 {
     const auto cached = c.files.constFind(path);
     if (cached != c.files.cend() && cached->identity == FileIdentity::of(st))
-        return cached->document;
+        return *cached;
 
     const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         c.files.remove(path);
-        return nullptr;
+        return {};
     }
     struct stat opened;
     QByteArray bytes;
@@ -358,12 +387,22 @@ std::shared_ptr<Document> load(Cache &c, const QString &path, const QByteArray &
     ::close(fd);
     if (!ok) {
         c.files.remove(path);
-        return nullptr;
+        return {};
     }
     auto document = std::make_shared<Document>();
     document->parse(bytes);
-    c.remember(path, FileIdentity::of(opened), document);
-    return document;
+    c.remember(path, FileIdentity::of(opened), document, false);
+    return {FileIdentity::of(opened), document, false};
+}
+
+// getpid() is a system call, and a temporary file name needs it on every write.
+pid_t processId()
+{
+    static pid_t id = [] {
+        ::pthread_atfork(nullptr, nullptr, [] { id = ::getpid(); });
+        return ::getpid();
+    }();
+    return id;
 }
 
 bool writeAll(int fd, const QByteArray &bytes)
@@ -420,7 +459,7 @@ int getPrivateProfileString(const QString &section, const QString &key,
         if (::stat(nativePath.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
             Cache &c = cache();
             QMutexLocker lock(&c.mutex);
-            const std::shared_ptr<Document> document = load(c, file, nativePath, st);
+            const std::shared_ptr<Document> document = load(c, file, nativePath, st).document;
             const qsizetype line = document ? document->find(sectionName, keyName) : -1;
             if (line >= 0) {
                 result = document->valueOf(line);
@@ -458,34 +497,39 @@ bool writePrivateProfileString(const QString &section, const QString &key, const
     }
     if (!exists && errno != ENOENT)
         return false;
-    if (exists && (!S_ISREG(st.st_mode) || ::access(nativePath.constData(), W_OK) != 0))
+    if (exists && !S_ISREG(st.st_mode))
         return false;
 
     Cache &c = cache();
     QMutexLocker lock(&c.mutex);
-    std::shared_ptr<Document> document = exists ? load(c, file, nativePath, st)
-                                                : std::make_shared<Document>();
-    if (!document)
+    const CachedFile loaded = exists ? load(c, file, nativePath, st)
+                                     : CachedFile{{}, std::make_shared<Document>(), true};
+    Document *document = loaded.document.get();
+    if (!document || (!loaded.writable && exists && ::access(nativePath.constData(), W_OK) != 0))
         return false;
     if (!document->set(sectionName, keyName, valueText))
         return true;
-    const QByteArray bytes = document->serialize();
-    if (changesLayout(sectionName, keyName, valueText))
+    if (changesLayout(sectionName, keyName, valueText)) {
+        const QByteArray bytes = document->bytes();
         document->parse(bytes);
+    }
 
     // The new content goes into a file beside the old one, which it then
     // replaces; a program killed meanwhile leaves the old file whole.
     const qsizetype slash = nativePath.lastIndexOf('/');
     const QByteArray temp = nativePath.left(slash + 1) + '.' + nativePath.mid(slash + 1) + '.'
-                            + QByteArray::number(qint64(::getpid())) + ".tmp";
+                            + QByteArray::number(qint64(processId())) + ".tmp";
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         c.files.remove(file);
         return false;
     }
     struct stat written;
-    bool ok = (!exists || ::fchmod(fd, st.st_mode & 07777) == 0) && writeAll(fd, bytes)
-              && ::fstat(fd, &written) == 0;
+    bool ok = writeAll(fd, document->bytes()) && ::fstat(fd, &written) == 0;
+    if (ok && exists && (written.st_mode & 07777) != (st.st_mode & 07777)) {
+        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+        written.st_mode = (written.st_mode & ~07777) | (st.st_mode & 07777);
+    }
     ok = ::close(fd) == 0 && ok;
     ok = ok && replaceFile(temp, nativePath, exists);
     if (!ok) {
@@ -493,7 +537,7 @@ bool writePrivateProfileString(const QString &section, const QString &key, const
         c.files.remove(file);
         return false;
     }
-    c.remember(file, FileIdentity::of(written), document);
+    c.remember(file, FileIdentity::of(written), loaded.document, true);
     return true;
 }
 
