@@ -1,12 +1,15 @@
 // Time of one recording of the used-words list: the 494 reads and 520 writes
-// of the shift and the 521 reads of the reload, on a full "jf.dat".
+// of the shift and the 521 reads of the reload, on a full "jf.dat", followed
+// by the idle moment in which the program starts writing the file out.
 #include "platform/profile.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #if __has_include(<benchmark/benchmark.h>)
 #include <benchmark/benchmark.h>
@@ -35,7 +38,7 @@ void write(const QString &file, int slot, const QString &value)
     platform::writePrivateProfileString(QStringLiteral("Indice"), key(slot), value, file);
 }
 
-// A file as twenty recorded puzzles leave it, keys in the order they were added.
+// A file as twenty recorded puzzles leave it.
 void fill(const QString &file)
 {
     write(file, 0, QString());
@@ -52,6 +55,7 @@ int recordPuzzle(const QString &file, int round)
     int used = 0;
     for (int slot = 0; slot <= kSlots; ++slot)
         used += read(file, slot).isEmpty() ? 0 : 1;
+    QCoreApplication::processEvents();
     return used;
 }
 
@@ -68,15 +72,19 @@ void RecordPuzzle(benchmark::State &state)
 }
 BENCHMARK(RecordPuzzle)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The first recording ever: no "jf.dat" yet, every key is new.
 void FirstRecording(benchmark::State &state)
 {
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("jf.dat"));
+        auto dir = std::make_unique<QTemporaryDir>();
+        const QString file = dir->filePath(QStringLiteral("jf.dat"));
         state.ResumeTiming();
         benchmark::DoNotOptimize(recordPuzzle(file, ++round));
+        state.PauseTiming();
+        dir.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(FirstRecording)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -85,11 +93,14 @@ BENCHMARK(FirstRecording)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
-#ifdef HAVE_GOOGLE_BENCHMARK
-BENCHMARK_MAIN();
-#else
-int main()
+int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv);
+#ifdef HAVE_GOOGLE_BENCHMARK
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+#else
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("jf.dat"));
     fill(file);
@@ -100,5 +111,5 @@ int main()
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     std::printf("one recording of jf.dat (494 reads, 520 writes, 521 reads): %.2f ms\n",
                 elapsed.count() / kRounds);
-}
 #endif
+}

@@ -73,6 +73,10 @@ int toShiftSet(Qt::KeyboardModifiers modifiers)
 Control::Control(Container &container, QWidget *widget)
     : container_(&container), widget_(widget)
 {
+    // Every control hears the pointer move over it, buttons held or not, and
+    // its mouse events stop at it: the container under it hears nothing.
+    widget->setMouseTracking(true);
+    widget->setAttribute(Qt::WA_NoMousePropagation);
     widget->installEventFilter(this);
 }
 
@@ -499,7 +503,11 @@ double PictureBox::TextHeight(const QString &) const
 void PictureBox::print(const QString &text)
 {
     QPainter p(&canvas_);
-    p.setFont(toQFont(font_));
+    // Unsmoothed, like the classic bitmap fonts: under the not-XOR pen a
+    // blended edge pixel would turn into a stray colour, not the inverse.
+    QFont font = toQFont(font_);
+    font.setStyleStrategy(QFont::NoAntialias);
+    p.setFont(font);
     p.setPen(toQColor(foreColor_));
     if (drawMode_ == DrawMode::NotXorPen)
         p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);

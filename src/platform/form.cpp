@@ -126,8 +126,10 @@ void Form::show()
     window_->show();
     window_->raise();
     window_->activateWindow();
-    if (activeForm != this)
+    if (activeForm != this) {
+        activationReportDue_ = true;
         activated();
+    }
 }
 
 void Form::showModal()
@@ -200,9 +202,14 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != window_)
         return false;
-    if (event->type() == QEvent::WindowActivate && activeForm != this && loaded_)
-        activated();
-    else if (event->type() == QEvent::Close) {
+    if (event->type() == QEvent::WindowActivate) {
+        // The report of an activation that show() already ran is no new one,
+        // even when it comes after another form was shown or this one hidden.
+        if (activationReportDue_)
+            activationReportDue_ = false;
+        else if (loaded_ && activeForm != this && window_->isVisible())
+            activated();
+    } else if (event->type() == QEvent::Close) {
         unload();
         return true;
     }

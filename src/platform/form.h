@@ -83,6 +83,8 @@ private:
     Picture picture_;
     Region region_;
     bool loaded_ = false;
+    // show() ran Form_Activate; the window system's report of it is pending.
+    bool activationReportDue_ = false;
     QEventLoop *modalLoop_ = nullptr;
     QPoint pressGlobal_;
     QPoint windowAtPress_;

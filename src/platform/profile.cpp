@@ -3,10 +3,12 @@
 #include "platform/ansi.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 
 #include <cerrno>
 #include <climits>
@@ -34,12 +36,12 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// Shrinks [begin, end) of data past the blanks at both ends.
 struct Span {
     qsizetype begin = 0;
     qsizetype end = 0;
 };
 
+// Shrinks [begin, end) of data past the blanks at both ends.
 Span trimmed(const char *data, qsizetype begin, qsizetype end)
 {
     while (begin < end && isBlank(data[begin]))
@@ -53,6 +55,11 @@ Span trimmed(const char *data, qsizetype begin, qsizetype end)
 // code page, so it ends at the first NUL and foreign characters become '?'.
 QString throughAnsi(const QString &text)
 {
+    bool plain = true;
+    for (QChar c : text)
+        plain = plain && c.unicode() != 0 && c.unicode() < 0x80;
+    if (plain)
+        return text;
     const qsizetype nul = text.indexOf(QChar(0));
     return fromAnsi(toAnsi(nul < 0 ? text : text.left(nul)));
 }
@@ -80,8 +87,8 @@ struct FileIdentity {
 
     static FileIdentity of(const struct stat &st)
     {
-        return {st.st_dev,          st.st_ino,          st.st_size, st.st_mtim.tv_sec,
-                st.st_mtim.tv_nsec, st.st_mode,         st.st_uid,  st.st_gid};
+        return {st.st_dev,  st.st_ino,  st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec,
+                st.st_mode, st.st_uid, st.st_gid};
     }
     bool operator==(const FileIdentity &) const = default;
 };
@@ -319,6 +326,7 @@ struct CachedFile {
 struct Cache {
     QMutex mutex;
     QHash<QString, CachedFile> files;
+    QSet<QByteArray> unflushed; // files replaced by exchange since the program was last idle
 
     void remember(const QString &path, const FileIdentity &identity,
                   std::shared_ptr<Document> document, bool writable)
@@ -375,7 +383,7 @@ CachedFile load(Cache &c, const QString &path, const QByteArray &nativePath, con
     if (cached != c.files.cend() && cached->identity == FileIdentity::of(st))
         return *cached;
 
-    const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         c.files.remove(path);
         return {};
@@ -419,21 +427,61 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+void startWriteback(const QByteArray &nativePath)
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(nativePath);
+#endif
+}
+
+// When a rename replaces a file, ext4 starts writing the new content out at
+// once, which keeps it through a power cut but costs about 0.1 ms a write,
+// most of the time of recording a puzzle. Exchanging the two files instead
+// skips that; the writeback is started here once the program is idle again.
+void startWritebackWhenIdle(Cache &c, const QByteArray &nativePath)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || c.unflushed.contains(nativePath))
+        return;
+    c.unflushed.insert(nativePath);
+    if (c.unflushed.size() > 1)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+            Cache &c = cache();
+            QSet<QByteArray> files;
+            {
+                QMutexLocker lock(&c.mutex);
+                files.swap(c.unflushed);
+            }
+            for (const QByteArray &file : std::as_const(files))
+                startWriteback(file);
+        },
+        Qt::QueuedConnection);
+}
+
 // Puts the file at temp in the place of the file at target in one step.
-bool replaceFile(const QByteArray &temp, const QByteArray &target, bool targetExists)
+bool replaceFile(Cache &c, const QByteArray &temp, const QByteArray &target, bool targetExists)
 {
 #ifdef RENAME_EXCHANGE
-    // Exchanging spares ext4 the flush it starts when a rename replaces a file
-    // (about 0.1 ms a write, most of the cost of recording a puzzle).
     if (targetExists) {
         if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
             ::unlink(temp.constData());
+            startWritebackWhenIdle(c, target);
             return true;
         }
         if (errno != EINVAL && errno != ENOSYS && errno != ENOENT)
             return false;
     }
 #else
+    Q_UNUSED(c);
     Q_UNUSED(targetExists);
 #endif
     return ::rename(temp.constData(), target.constData()) == 0;
@@ -463,8 +511,9 @@ int getPrivateProfileString(const QString &section, const QString &key,
             const qsizetype line = document ? document->find(sectionName, keyName) : -1;
             if (line >= 0) {
                 result = document->valueOf(line);
-                if (result.size() >= 2 && (result.front() == QLatin1Char('"') || result.front() == QLatin1Char('\''))
-                    && result.back() == result.front())
+                const QChar first = result.isEmpty() ? QChar() : result.front();
+                if (result.size() >= 2 && (first == QLatin1Char('"') || first == QLatin1Char('\''))
+                    && result.back() == first)
                     result = result.mid(1, result.size() - 2);
             }
         }
@@ -519,7 +568,7 @@ bool writePrivateProfileString(const QString &section, const QString &key, const
     const qsizetype slash = nativePath.lastIndexOf('/');
     const QByteArray temp = nativePath.left(slash + 1) + '.' + nativePath.mid(slash + 1) + '.'
                             + QByteArray::number(qint64(processId())) + ".tmp";
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
         c.files.remove(file);
         return false;
@@ -531,7 +580,7 @@ bool writePrivateProfileString(const QString &section, const QString &key, const
         written.st_mode = (written.st_mode & ~07777) | (st.st_mode & 07777);
     }
     ok = ::close(fd) == 0 && ok;
-    ok = ok && replaceFile(temp, nativePath, exists);
+    ok = ok && replaceFile(c, temp, nativePath, exists);
     if (!ok) {
         ::unlink(temp.constData());
         c.files.remove(file);

@@ -12,9 +12,10 @@
 //   the first key inside it count.
 // - Windows-1252 text; a file that starts with a UTF-8 byte-order mark is
 //   UTF-8 throughout. CR LF or LF line ends.
-// - Blank lines, comments (";"), lines without "=" and lines before the first
-//   section are skipped by the reader and kept, byte for byte, by the writer.
-//   A line without "=" counts as a key with an empty value, as on Windows.
+// - Blank lines, comments (";") and lines before the first section are
+//   skipped; a line without "=" counts as a key with an empty value, as on
+//   Windows. The writer keeps every line that it does not change, byte for
+//   byte except that every line ends in CR LF.
 // - Any other bytes: read in time linear in the file's size, without error.
 //
 // Paths may use "\" as a folder separator. Names and values pass through the
@@ -34,10 +35,11 @@ int getPrivateProfileString(const QString &section, const QString &key,
 
 // Sets key in section of the file at path to value: in place when the key
 // exists (its spelling and position stay), else as a new line after the last
-// key of the section, or in a new section at the end of the file. Creates a
-// missing file but never a missing folder. The file is replaced in one step:
-// killing the program never leaves a partly written file. Returns false, with
-// nothing changed, when the file cannot be written.
+// key of the section, or in a new section (after a blank line) at the end of
+// the file. Creates a missing file but never a missing folder. The file is
+// replaced in one step: killing the program never leaves a partly written
+// file. Writing to the disk is started once the event loop is idle again.
+// Returns false, with nothing changed, when the file cannot be written.
 bool writePrivateProfileString(const QString &section, const QString &key,
                                const QString &value, const QString &path);
 

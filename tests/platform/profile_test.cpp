@@ -1,5 +1,6 @@
 #include "platform/profile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,7 @@ TEST_F(ProfileTest, WritesSectionsAndKeysInOrderWithCrLfAndWindows1252)
     EXPECT_TRUE(writePrivateProfileString("jogo1", "Nome", "Sem nome 1", file));
     EXPECT_TRUE(writePrivateProfileString("Indice", "Palavra3", "x", file));
     EXPECT_TRUE(writePrivateProfileString("INDICE", "palavra1", "", file));
+    QCoreApplication::processEvents(); // lets the writes settle
 
     EXPECT_EQ(bytesOf(file), QByteArray("[Indice]\r\n"
                                         "Palavra1=\r\n"

@@ -1,10 +1,12 @@
 // Draws every picture of the game into the folder named on the command line.
 #include "drawing.h"
-#include "pictures.h"
+#include "artwork.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -35,6 +37,10 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt asks for a private runtime folder, which build machines often lack.
+    const QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
@@ -66,8 +72,14 @@ int main(int argc, char* argv[])
     };
     for (const Picture& picture : pictures) {
         QImage image = picture.draw();
-        if (std::string_view(picture.name) == "form1" && !outlineIsExact(image))
+        const std::string_view name = picture.name;
+        if (name == "form1" && !outlineIsExact(image))
             return 1;
+        // The pointer's hot spot is its top-left pixel: the fingertip must be there.
+        if (name == "hand" && image.pixel(0, 0) != qRgb(0, 0, 0)) {
+            std::fprintf(stderr, "hand: the fingertip is not at (0, 0)\n");
+            return 1;
+        }
         image = image.convertToFormat(picture.withAlpha ? QImage::Format_ARGB32
                                                         : QImage::Format_RGB888);
         const QString file = folder.filePath(QString::fromLatin1(picture.name) + ".png");

@@ -1,14 +1,26 @@
 #include "drawing.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
 #include <QRegion>
 
+#include <cmath>
+
 namespace {
 const QColor goldLight{248, 234, 128};
 const QColor goldDark{200, 176, 12};
 const QColor goldEdge{124, 98, 0};
+
+QColor mix(const QColor& a, const QColor& b, double amountOfB)
+{
+    const auto channel = [amountOfB](int x, int y) {
+        return static_cast<int>(x + (y - x) * amountOfB + 0.5);
+    };
+    return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()),
+                  channel(a.blue(), b.blue()));
+}
 }  // namespace
 
 QFont sansFont(int pixelSize, bool bold)
@@ -25,15 +37,6 @@ QImage solidPicture(int width, int height, const QColor& fill)
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(fill);
     return image;
-}
-
-QColor mix(const QColor& a, const QColor& b, double amountOfB)
-{
-    const auto channel = [amountOfB](int x, int y) {
-        return static_cast<int>(x + (y - x) * amountOfB + 0.5);
-    };
-    return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()),
-                  channel(a.blue(), b.blue()));
 }
 
 void drawGoldButton(QPainter& painter, const QRect& box, const QString& caption)
@@ -67,29 +70,32 @@ void drawGoldTile(QPainter& painter, const QRect& box, const QColor& background)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     QLinearGradient face(box.topLeft(), box.bottomLeft());
-    face.setColorAt(0.0, mix(palette::gold, goldLight, 0.6));
+    face.setColorAt(0.0, goldLight);
     face.setColorAt(0.5, palette::gold);
     face.setColorAt(1.0, goldDark);
     painter.fillRect(box, face);
 
-    const QColor highlight = mix(goldLight, Qt::white, 0.4);
-    const QColor shadow = mix(goldDark, goldEdge, 0.5);
-    painter.setPen(highlight);
-    painter.drawLine(box.left() + 1, box.top(), box.right() - 1, box.top());
-    painter.drawLine(box.left(), box.top() + 1, box.left(), box.bottom() - 1);
-    painter.setPen(shadow);
-    painter.drawLine(box.left() + 1, box.bottom(), box.right() - 1, box.bottom());
-    painter.drawLine(box.right(), box.top() + 1, box.right(), box.bottom() - 1);
+    painter.setPen(goldEdge);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.setPen(QColor(255, 250, 205));
+    painter.drawLine(box.left() + 2, box.top() + 1, box.right() - 2, box.top() + 1);
 
     // Corners half way to the background: a hint of rounding.
-    painter.setPen(mix(highlight, background, 0.55));
-    painter.drawPoint(box.topLeft());
-    painter.setPen(mix(mix(highlight, shadow, 0.5), background, 0.55));
-    painter.drawPoint(box.topRight());
-    painter.drawPoint(box.bottomLeft());
-    painter.setPen(mix(shadow, background, 0.55));
-    painter.drawPoint(box.bottomRight());
+    painter.setPen(mix(goldEdge, background, 0.6));
+    for (const QPoint corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+        painter.drawPoint(corner);
     painter.restore();
+}
+
+void drawCentredLetter(QPainter& painter, const QRectF& box, QChar letter)
+{
+    const QFontMetricsF metrics(painter.font());
+    const QString text(letter);
+    const QRectF ink = metrics.tightBoundingRect(text);
+    const double x = std::round(box.center().x() - ink.center().x());
+    const double y = std::round(box.center().y() + metrics.capHeight() / 2.0);
+    painter.drawText(QPointF(x, y), text);
 }
 
 void drawCrosswordMotif(QPainter& painter, QPoint origin, int cell)
@@ -128,6 +134,6 @@ void drawCrosswordMotif(QPainter& painter, QPoint origin, int cell)
     painter.setFont(sansFont(cell - 5, true));
     painter.setPen(palette::titleBlue);
     for (const Cell& c : cells)
-        painter.drawText(cellBox(c).adjusted(1, 1, 0, 0), Qt::AlignCenter, QString(QChar(c.letter)));
+        drawCentredLetter(painter, QRectF(cellBox(c)), QChar(c.letter));
     painter.restore();
 }

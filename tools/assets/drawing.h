@@ -25,13 +25,15 @@ QFont sansFont(int pixelSize, bool bold);
 // A fully opaque RGB picture filled with one colour.
 QImage solidPicture(int width, int height, const QColor& fill);
 
-QColor mix(const QColor& a, const QColor& b, double amountOfB);
-
 // The gold push button of the game window's menu, caption in black.
 void drawGoldButton(QPainter& painter, const QRect& box, const QString& caption);
 
 // A small gold plate (the word-number tiles and the clock) with a raised edge.
 void drawGoldTile(QPainter& painter, const QRect& box, const QColor& background);
+
+// One capital letter in the painter's font, centred on its cap height so
+// that a descender (the tail of a Q) does not lift it.
+void drawCentredLetter(QPainter& painter, const QRectF& box, QChar letter);
 
 // The mini crossword that stands for the program: a few white cells with
 // letters and their shadows, as the game draws its grid.

@@ -1,10 +1,12 @@
 #include "drawing.h"
-#include "pictures.h"
+#include "artwork.h"
 
 #include <QPainter>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace {
 constexpr int width = 652;
@@ -22,9 +24,15 @@ const QSize menuButton{117, 32};
 constexpr std::array<const char*, 6> menuCaptions{"Novo jogo", "Reiniciar", "Abrir",
                                                   "Salvar",    "Ranking",   "Sair"};
 constexpr int tileCount = 26;
-const QRect firstTile{11, 448, 20, 19};
+// The tiles start one row below the 20 x 19 blocks that cover solved words,
+// so that the 20 x 20 marker behind the selected number (which stands one
+// row lower) hides its tile whole.
+const QRect firstTile{11, 449, 20, 18};
 constexpr int tileStep = 21;
-const QRect clockTile{559, 448, 83, 19};
+const QRect clockTile{559, 449, 83, 18};
+// The About and Close buttons on the frame; the controls over them take the clicks.
+const QPointF aboutCentre{621.5, 10.5};
+const QPointF closeCentre{639.5, 10.5};
 
 const QColor outlineDark{72, 72, 72};
 const QColor bevelLight{248, 248, 248};
@@ -57,8 +65,9 @@ int ringAt(int x, int y)
 // outline, then two rings lit from the top left.
 void drawOutline(QImage& image)
 {
-    const auto litFromTopLeft = [](int x, int y, int ring) {
-        return ringAt(x - 1, y) < ring || ringAt(x, y - 1) < ring;
+    // Lit where the nearer edge is the top or the left one.
+    const auto litFromTopLeft = [](int x, int y) {
+        return std::min(x, y) < std::min(width - 1 - x, height - 1 - y);
     };
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -70,9 +79,9 @@ void drawOutline(QImage& image)
             if (ring == 1)
                 image.setPixelColor(x, y, outlineDark);
             else if (ring == 2)
-                image.setPixelColor(x, y, litFromTopLeft(x, y, 2) ? bevelLight : bevelShadow);
+                image.setPixelColor(x, y, litFromTopLeft(x, y) ? bevelLight : bevelShadow);
             else if (ring == 3)
-                image.setPixelColor(x, y, litFromTopLeft(x, y, 3) ? bevelSoftLight : bevelSoftShadow);
+                image.setPixelColor(x, y, litFromTopLeft(x, y) ? bevelSoftLight : bevelSoftShadow);
         }
     }
 }
@@ -98,11 +107,12 @@ void drawRoundButton(QPainter& painter, QPointF centre, Glyph glyph)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient face(centre + QPointF(-2.5, -2.5), 9);
-    face.setColorAt(0.0, QColor(250, 250, 250));
-    face.setColorAt(1.0, QColor(170, 170, 170));
+    QRadialGradient face(centre + QPointF(-2.5, -2.5), 10);
+    face.setColorAt(0.0, QColor(255, 255, 255));
+    face.setColorAt(0.6, QColor(212, 212, 212));
+    face.setColorAt(1.0, QColor(150, 150, 150));
     painter.setBrush(face);
-    painter.setPen(QPen(QColor(96, 96, 96), 1));
+    painter.setPen(QPen(QColor(84, 84, 84), 1));
     painter.drawEllipse(centre, 6.5, 6.5);
     painter.setPen(QPen(QColor(30, 30, 30), 1.6, Qt::SolidLine, Qt::RoundCap));
     painter.setBrush(Qt::NoBrush);
@@ -112,10 +122,10 @@ void drawRoundButton(QPainter& painter, QPointF centre, Glyph glyph)
 
 void drawFrameButtons(QPainter& painter)
 {
-    drawRoundButton(painter, QPointF(621.5, 10.5), [&](QPointF c) {
+    drawRoundButton(painter, aboutCentre, [&](QPointF c) {
         painter.drawArc(QRectF(c.x() - 3, c.y() - 3, 6, 6), 45 * 16, 270 * 16);
     });
-    drawRoundButton(painter, QPointF(639.5, 10.5), [&](QPointF c) {
+    drawRoundButton(painter, closeCentre, [&](QPointF c) {
         painter.drawLine(c + QPointF(-2.7, -2.7), c + QPointF(2.7, 2.7));
         painter.drawLine(c + QPointF(-2.7, 2.7), c + QPointF(2.7, -2.7));
     });

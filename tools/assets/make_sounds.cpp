@@ -204,9 +204,9 @@ Samples wrongFall()
     Samples s;
     // Odd partials: a soft, hollow tone.
     const std::vector<Partial> hollow{{1.0, 1.0}, {3.0, 0.2}, {5.0, 0.06}};
-    addNote(s, {.start = 0.00, .frequency = G4, .length = 0.19, .decay = 0.4, .partials = hollow,
+    addNote(s, {.start = 0.00, .frequency = G4, .length = 0.19, .decay = 0.12, .partials = hollow,
                 .attack = 0.008});
-    addNote(s, {.start = 0.18, .frequency = Eb4, .length = 0.32, .decay = 0.25,
+    addNote(s, {.start = 0.18, .frequency = Eb4, .length = 0.32, .decay = 0.14,
                 .partials = hollow, .attack = 0.008});
     finish(s, 0.004, 0.04);
     return s;

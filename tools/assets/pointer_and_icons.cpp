@@ -1,5 +1,5 @@
 #include "drawing.h"
-#include "pictures.h"
+#include "artwork.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -153,7 +153,7 @@ QImage drawIcon(int size)
     painter.drawRoundedRect(tile, radius, radius);
 
     // Two by two cells sharing their borders, as on the board.
-    const int margin = size <= 16 ? 3 : size / 8 + 1;
+    const int margin = size / 10 + 2;
     const int cell = (size - 2 * margin + 1) / 2;
     const QColor cellColours[] = {Qt::white, palette::gold, palette::gold, Qt::white};
     const char letters[] = {'Q', 0, 0, 'Z'};
@@ -165,8 +165,8 @@ QImage drawIcon(int size)
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(box.adjusted(0, 0, -1, -1));
         if (letters[i] && size > 16) {
-            painter.setFont(sansFont(cell * 3 / 4, true));
-            painter.drawText(box.adjusted(1, 1, 0, 0), Qt::AlignCenter, QString(QChar(letters[i])));
+            painter.setFont(sansFont(cell * 2 / 3 + 1, true));
+            drawCentredLetter(painter, QRectF(box), QChar(letters[i]));
         }
     }
     painter.end();

@@ -1,5 +1,5 @@
 #include "drawing.h"
-#include "pictures.h"
+#include "artwork.h"
 
 #include <QPainter>
 

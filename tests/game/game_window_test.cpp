@@ -1,0 +1,184 @@
+// The game window's layout: its outline cut from the background picture,
+// the places and looks of its controls, and the stacking the menu relies on.
+
+#include "game_fixture.h"
+
+#include "services/skinned_windows.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <vector>
+
+namespace game_test {
+namespace {
+
+using game::Form1;
+
+class GameWindowTest : public GameTest {};
+
+// The position of a widget among its siblings, back (0) to front.
+int stackIndex(const platform::Control &control)
+{
+    const QWidget *w = control.widget();
+    return int(w->parentWidget()->children().indexOf(const_cast<QWidget *>(w)));
+}
+
+TEST_F(GameWindowTest, OutlineCutsExactlyThePureRedPixels)
+{
+    Form1 &form = loadedForm1();
+    const platform::Picture &picture = form.picture();
+    ASSERT_EQ(picture.width(), 652);
+    ASSERT_EQ(picture.height(), 499);
+
+    const platform::Region region = form.windowRegion();
+    const QRegion mask = form.area()->mask();
+    ASSERT_FALSE(region.isNull());
+    EXPECT_EQ(mask, region.qRegion());
+    EXPECT_EQ(services::RegiaoJanela.qRegion(), region.qRegion());
+
+    // A corner lies outside the rounded outline, the play area inside.
+    EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+    EXPECT_FALSE(mask.contains(QPoint(651, 498)));
+    EXPECT_TRUE(mask.contains(QPoint(200, 200)));
+
+    int red = 0;
+    int mismatches = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const bool isRed = picture.pixel(x, y) == services::CorTransparente;
+            red += isRed;
+            if (region.contains(x, y) == isRed && ++mismatches <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") red " << isRed;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(red, 0);
+    EXPECT_FALSE(mask.intersects(QRect(652, 0, 10, 499)));
+    EXPECT_FALSE(mask.intersects(QRect(0, 499, 652, 10)));
+}
+
+TEST_F(GameWindowTest, WindowIsBorderlessAndCentredOnTheScreen)
+{
+    Form1 &form = loadedForm1();
+    QWidget *window = form.area();
+
+    EXPECT_EQ(window->size(), QSize(652, 499));
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quelvaro Zq"));
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_NEAR(window->x(), (screen.width() - 652) / 2.0, 1.0);
+    EXPECT_NEAR(window->y(), (screen.height() - 499) / 2.0, 1.0);
+}
+
+struct Place {
+    const char *name;
+    const platform::Control *control;
+    int left, top, width, height;
+    bool visible;
+};
+
+TEST_F(GameWindowTest, ControlsStandInTheirPlaces)
+{
+    Form1 &form = loadedForm1();
+
+    const std::vector<Place> places = {
+        {"Image2 close button", &form.Image2, 9435, 30, 285, 270, true},
+        {"Image3 title strip", &form.Image3, 60, 30, 8955, 465, true},
+        {"Image8 About button", &form.Image8, 9210, 30, 240, 240, true},
+        {"Label3(0) Novo jogo", &form.Label3[0], 7860, 690, 1695, 390, true},
+        {"Label3(1) Reiniciar", &form.Label3[1], 7860, 1290, 1695, 390, true},
+        {"Label3(2) Abrir", &form.Label3[2], 7845, 1890, 1695, 390, true},
+        {"Label3(3) Salvar", &form.Label3[3], 7860, 2505, 1695, 405, true},
+        {"Label3(4) Ranking", &form.Label3[4], 7875, 3105, 1695, 405, true},
+        {"Label3(5) Sair", &form.Label3[5], 7875, 3720, 1695, 405, true},
+        {"Image4 menu blocker", &form.Image4, 7770, 615, 1890, 3675, false},
+        {"Image6 Desistir", &form.Image6, 7875, 705, 1755, 480, false},
+        {"Label2 clock", &form.Label2, 8445, 6765, 1110, 255, true},
+        {"Label1 clue line", &form.Label1, 1110, 7125, 7965, 210, true},
+        {"Label4 help", &form.Label4, 8295, 5145, 885, 225, false},
+        {"Image1 selection marker", &form.Image1, 165, 6735, 300, 300, false},
+        {"Image5 pointer", &form.Image5, 9045, 5190, 480, 480, false},
+        {"Picespere waiting panel", &form.Picespere, 75, 480, 7350, 6240, false},
+        {"Pic_q1 viewport", &form.Pic_q1, 75, 480, 7350, 6225, true},
+        {"Picture2 clue box", &form.Picture2, 6390, 9390, 1260, 405, true},
+        {"ImgR(0) solved mark", &form.ImgR[0], 7725, 6720, 300, 285, false},
+        {"Lbt(0) strip template", &form.Lbt[0], 195, 6780, 225, 255, false},
+        // On the viewport, in pixels.
+        {"Pic_q2 grid canvas", &form.Pic_q2, 13, 25, 492, 415, true},
+        // On the grid canvas, in pixels.
+        {"Text1(0) cell template", &form.Text1[0], 12, 13, 19, 19, false},
+        {"PicSombra(0) shadow template", &form.PicSombra[0], 15, 28, 19, 19, false},
+    };
+    for (const Place &p : places) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(p.control->Left(), p.left);
+        EXPECT_EQ(p.control->Top(), p.top);
+        EXPECT_EQ(p.control->Width(), p.width);
+        EXPECT_EQ(p.control->Height(), p.height);
+        EXPECT_EQ(p.control->Visible(), p.visible);
+    }
+
+    EXPECT_EQ(form.Label2.Caption(), QStringLiteral("00:00:00"));
+    EXPECT_TRUE(form.Label2.FontBold());
+    EXPECT_EQ(form.Label1.Caption(), QStringLiteral("..."));
+    EXPECT_EQ(form.Label1.ForeColor(), platform::rgb(255, 255, 192));
+    EXPECT_EQ(form.Label4.Caption(), QStringLiteral("Socorro"));
+    for (int i = 0; i <= 5; ++i)
+        EXPECT_EQ(form.Label3[i].Caption(), QString()) << i;
+    EXPECT_EQ(form.Image6.picture().width(), 117);
+    EXPECT_EQ(form.Image6.picture().height(), 32);
+    EXPECT_TRUE(form.Image2.picture().isNull());
+    EXPECT_TRUE(form.Image4.picture().isNull());
+    EXPECT_EQ(form.Pic_q2.widget()->parentWidget(), form.Pic_q1.widget());
+    EXPECT_EQ(form.PicUpdate.widget()->parentWidget(), form.Picespere.widget());
+
+    for (const platform::PictureBox *box : {&form.Picespere, &form.Pic_q1, &form.Pic_q2})
+        EXPECT_EQ(box->BackColor(), game::AzulJogo);
+    // Nothing of the grid is seen before a game: the play area is all blue.
+    const QImage canvas = form.Pic_q2.snapshot();
+    EXPECT_EQ(canvas.size(), QSize(492, 415));
+    EXPECT_EQ(canvas.pixelColor(0, 0), QColor(0, 130, 198));
+    EXPECT_EQ(canvas.pixelColor(491, 414), QColor(0, 130, 198));
+
+    EXPECT_FALSE(form.Timer1.Enabled());
+    EXPECT_FALSE(form.Timer4.Enabled());
+    EXPECT_EQ(form.Timer4.Interval(), 8000);
+}
+
+TEST_F(GameWindowTest, StackingLetsTheMenuAndTheWaitingPanelCoverWhatTheyMust)
+{
+    Form1 &form = loadedForm1();
+
+    EXPECT_GT(stackIndex(form.Picespere), stackIndex(form.Pic_q1));
+    EXPECT_GT(stackIndex(form.Label3[0]), stackIndex(form.Image6));
+    EXPECT_GT(stackIndex(form.Label3[0]), stackIndex(form.Image4));
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(stackIndex(form.Image4), stackIndex(form.Label3[i]));
+        EXPECT_GT(stackIndex(form.Image6), stackIndex(form.Label3[i]));
+    }
+    // Picture boxes lie in front of the labels and images of the window.
+    for (const platform::Control *label : std::vector<const platform::Control *>{
+             &form.Label3[0], &form.Label4, &form.Image8, &form.Label2, &form.Lbt[26]})
+        EXPECT_GT(stackIndex(form.Pic_q1), stackIndex(*label));
+    // The strip numbers lie behind the solved-word marks' template.
+    EXPECT_GT(stackIndex(form.ImgR[0]), stackIndex(form.Lbt[26]));
+}
+
+TEST_F(GameWindowTest, WaitingPanelCoversThePlayAreaWhenShown)
+{
+    Form1 &form = loadedForm1();
+    QWidget *window = form.area();
+    const QPoint middle = form.Pic_q1.widget()->geometry().center();
+
+    EXPECT_NE(window->childAt(middle), form.Picespere.widget());
+    form.Picespere.setVisible(true);
+    QWidget *hit = window->childAt(middle);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == form.Picespere.widget() || form.Picespere.widget()->isAncestorOf(hit));
+}
+
+} // namespace
+} // namespace game_test

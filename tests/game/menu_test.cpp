@@ -1,0 +1,160 @@
+// The game window's menu and title strip buttons, driven by mouse events on
+// the widgets the player would hit.
+
+#include "game_fixture.h"
+
+#include <QTest>
+
+#include <vector>
+
+namespace game_test {
+namespace {
+
+using game::Form1;
+
+class MenuTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        form = &loadedForm1();
+        // Loading the window switches the sounds on; start with none heard.
+        sounds.clear();
+    }
+
+    // The widget of the window under the middle of a control, as the window
+    // system would pick it for a click there.
+    QWidget *widgetAtMiddleOf(const platform::Control &control) const
+    {
+        QWidget *window = form->area();
+        const QPoint middle = control.widget()->mapTo(window, control.widget()->rect().center());
+        return window->childAt(middle);
+    }
+
+    QStringList clicks(int count) const { return QStringList(count, sound(QStringLiteral("click.wav"))); }
+
+    Form1 *form = nullptr;
+};
+
+TEST_F(MenuTest, SairClicksTwiceAndEnds)
+{
+    QWidget *sair = widgetAtMiddleOf(form->Label3[5]);
+    ASSERT_EQ(sair, form->Label3[5].widget());
+
+    EXPECT_THROW(QTest::mouseClick(sair, Qt::LeftButton), ProgramEnded);
+    EXPECT_EQ(sounds, clicks(2));
+    EXPECT_EQ(messages, QStringList());
+}
+
+TEST_F(MenuTest, CloseButtonClicksOnceAndEnds)
+{
+    QWidget *close = widgetAtMiddleOf(form->Image2);
+    ASSERT_EQ(close, form->Image2.widget());
+
+    EXPECT_THROW(QTest::mouseClick(close, Qt::LeftButton), ProgramEnded);
+    EXPECT_EQ(sounds, clicks(1));
+    EXPECT_EQ(messages, QStringList());
+}
+
+TEST_F(MenuTest, EndingWithSoundsOffIsSilent)
+{
+    services::SomLigado = false;
+    EXPECT_THROW(QTest::mouseClick(form->Label3[5].widget(), Qt::LeftButton), ProgramEnded);
+    EXPECT_THROW(QTest::mouseClick(form->Image2.widget(), Qt::LeftButton), ProgramEnded);
+    EXPECT_EQ(sounds, QStringList());
+}
+
+TEST_F(MenuTest, SalvarRefusesASolvedGame)
+{
+    form->TudoResolvido = true;
+    QTest::mouseClick(form->Label3[3].widget(), Qt::LeftButton);
+
+    EXPECT_EQ(messages, QStringList{QStringLiteral("O jogo atual já está completamente resolvido")});
+    EXPECT_EQ(sounds, clicks(1));
+    EXPECT_TRUE(form->TudoResolvido);
+}
+
+TEST_F(MenuTest, SalvarWithAGameInPlayShowsNoMessage)
+{
+    form->TudoResolvido = false;
+    QTest::mouseClick(form->Label3[3].widget(), Qt::LeftButton);
+
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(sounds, clicks(1));
+}
+
+TEST_F(MenuTest, PressingAnyButtonFramesTheMenuButtonButOnlyALeftClickRunsIt)
+{
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        for (int index = 0; index <= 5; ++index) {
+            SCOPED_TRACE(testing::Message() << "button " << button << ", menu button " << index);
+            platform::Label &menuButton = form->Label3[index];
+            ASSERT_EQ(menuButton.BorderStyle(), 0);
+
+            QTest::mousePress(menuButton.widget(), button);
+            EXPECT_EQ(menuButton.BorderStyle(), 1);
+            QTest::mouseRelease(menuButton.widget(), button);
+            EXPECT_EQ(menuButton.BorderStyle(), 0);
+        }
+    }
+    EXPECT_EQ(sounds, QStringList());
+    EXPECT_EQ(messages, QStringList());
+
+    // The left button frames it too, and its release runs the item.
+    form->TudoResolvido = true;
+    QTest::mousePress(form->Label3[3].widget(), Qt::LeftButton);
+    EXPECT_EQ(form->Label3[3].BorderStyle(), 1);
+    QTest::mouseRelease(form->Label3[3].widget(), Qt::LeftButton);
+    EXPECT_EQ(form->Label3[3].BorderStyle(), 0);
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(MenuTest, WhileAPuzzleIsBuiltOnlyTheFirstMenuButtonTakesClicks)
+{
+    form->Image4.setVisible(true);
+    form->Picespere.setVisible(true);
+    form->TudoResolvido = true;
+
+    for (int index = 1; index <= 5; ++index) {
+        SCOPED_TRACE(index);
+        QWidget *hit = widgetAtMiddleOf(form->Label3[index]);
+        ASSERT_EQ(hit, form->Image4.widget());
+        QTest::mouseClick(hit, Qt::LeftButton);
+        QTest::mouseClick(hit, Qt::RightButton);
+        EXPECT_EQ(form->Label3[index].BorderStyle(), 0);
+    }
+    EXPECT_EQ(sounds, QStringList());
+    EXPECT_EQ(messages, QStringList());
+
+    // "Novo jogo" lies in front of the blocker: it still clicks.
+    QWidget *first = widgetAtMiddleOf(form->Label3[0]);
+    ASSERT_EQ(first, form->Label3[0].widget());
+    QTest::mouseClick(first, Qt::LeftButton);
+    EXPECT_EQ(sounds, clicks(1));
+
+    // Once the puzzle stands the buttons work again.
+    form->Image4.setVisible(false);
+    form->Picespere.setVisible(false);
+    ASSERT_EQ(widgetAtMiddleOf(form->Label3[5]), form->Label3[5].widget());
+    EXPECT_THROW(QTest::mouseClick(widgetAtMiddleOf(form->Label3[5]), Qt::LeftButton), ProgramEnded);
+}
+
+TEST_F(MenuTest, DesistirImageLetsTheFirstMenuButtonTakeItsClicks)
+{
+    form->Image6.setVisible(true);
+    EXPECT_EQ(widgetAtMiddleOf(form->Label3[0]), form->Label3[0].widget());
+}
+
+TEST_F(MenuTest, InertPlacesDoNothing)
+{
+    const std::vector<const platform::Control *> inert = {&form->Label1, &form->Label2, &form->Image3};
+    for (const platform::Control *control : inert) {
+        QTest::mouseClick(control->widget(), Qt::LeftButton);
+        QTest::mouseClick(control->widget(), Qt::RightButton);
+    }
+    EXPECT_EQ(sounds, QStringList());
+    EXPECT_EQ(messages, QStringList());
+}
+
+} // namespace
+} // namespace game_test

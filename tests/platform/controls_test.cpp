@@ -1,0 +1,344 @@
+#include "platform/controls.h"
+#include "platform/form.h"
+
+#include "support/typing.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+static void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using platform::Form;
+using platform::Label;
+using platform::PictureBox;
+using platform::TextBox;
+
+// ---------------------------------------------------------------- TextBox
+
+TEST(TextBoxChange, RunsAtOnceOnEveryNewTextTypedOrWrittenAndNeverForTheSameText)
+{
+    Form form;
+    TextBox box(form);
+    int changes = 0;
+    QString seen;
+    box.Change = [&] {
+        ++changes;
+        seen = box.Text();
+    };
+
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        int changes;
+        QString text;
+    };
+    const std::vector<Step> steps = {
+        {"write a new text", [&] { box.setText("A"); }, 1, "A"},
+        {"write the same text", [&] { box.setText("A"); }, 1, "A"},
+        {"write another text", [&] { box.setText("B"); }, 2, "B"},
+        {"type ASCII", [&] { QTest::keyClicks(box.widget(), "xy"); }, 4, "Bxy"},
+        {"type accented letters", [&] { typeText(box.widget(), QStringLiteral("çÃé€")); }, 8,
+         QStringLiteral("BxyçÃé€")},
+        {"write the text it holds", [&] { box.setText(box.Text()); }, 8,
+         QStringLiteral("BxyçÃé€")},
+        {"clear", [&] { box.setText(""); }, 9, ""},
+        {"clear again", [&] { box.setText(""); }, 9, ""},
+    };
+    for (const Step &step : steps) {
+        step.act();
+        // No event processing in between: the change is synchronous.
+        EXPECT_EQ(changes, step.changes) << step.what;
+        EXPECT_EQ(box.Text(), step.text) << step.what;
+        EXPECT_EQ(seen, step.text) << step.what;
+    }
+}
+
+TEST(TextBoxChange, AHandlerThatRewritesTheBoxReentersAndEveryLevelSeesTheFinalText)
+{
+    Form form;
+    TextBox box(form);
+    int depth = 0;
+    int deepest = 0;
+    int changes = 0;
+    QStringList seenAfterRewrite;
+    box.Change = [&] {
+        ++changes;
+        ++depth;
+        deepest = std::max(deepest, depth);
+        const QString upper = box.Text().toUpper();
+        if (box.Text() != upper) {
+            box.setText(upper);
+            seenAfterRewrite << box.Text();
+        }
+        --depth;
+    };
+
+    box.setText(QStringLiteral("ação"));
+    EXPECT_EQ(box.Text(), QStringLiteral("AÇÃO"));
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(deepest, 2);
+    EXPECT_EQ(seenAfterRewrite, QStringList{QStringLiteral("AÇÃO")});
+
+    typeText(box.widget(), QStringLiteral("ç"));
+    EXPECT_EQ(box.Text(), QStringLiteral("AÇÃOÇ"));
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(deepest, 2);
+
+    typeText(box.widget(), QStringLiteral("Z"));
+    EXPECT_EQ(box.Text(), QStringLiteral("AÇÃOÇZ"));
+    EXPECT_EQ(changes, 5) << "an upper-case letter needs no rewrite";
+}
+
+// ---------------------------------------------------------------- Units
+
+TEST(ControlUnits, FollowTheContainerTwipsOnAWindowAndOnATwipsBoxPixelsOnAPixelBox)
+{
+    Form form;
+    PictureBox twipsBox(form, PictureBox::Scale::Twips);
+    PictureBox pixelBox(form, PictureBox::Scale::Pixels);
+    twipsBox.move(0, 0, 3000, 3000);
+    pixelBox.move(3000, 0, 3000, 3000);
+
+    struct Case {
+        const char *container;
+        platform::Container *on;
+        double left, top, width, height;
+        QRect pixels;
+    };
+    const Case cases[] = {
+        {"form", &form, 195, 30, 225, 465, QRect(13, 2, 15, 31)},
+        {"twips box", &twipsBox, 195, 30, 225, 465, QRect(13, 2, 15, 31)},
+        {"pixel box", &pixelBox, 13, 2, 15, 31, QRect(13, 2, 15, 31)},
+        {"pixel box, big", &pixelBox, 300, 45, 26, 25, QRect(300, 45, 26, 25)},
+    };
+    for (const Case &c : cases) {
+        Label label(*c.on);
+        label.move(c.left, c.top, c.width, c.height);
+        EXPECT_EQ(label.widget()->geometry(), c.pixels) << c.container;
+        EXPECT_EQ(label.Left(), c.left) << c.container;
+        EXPECT_EQ(label.Top(), c.top) << c.container;
+        EXPECT_EQ(label.Width(), c.width) << c.container;
+        EXPECT_EQ(label.Height(), c.height) << c.container;
+
+        // The single-property setters agree with move.
+        Label other(*c.on);
+        other.setLeft(c.left);
+        other.setTop(c.top);
+        other.setWidth(c.width);
+        other.setHeight(c.height);
+        EXPECT_EQ(other.widget()->geometry(), c.pixels) << c.container;
+    }
+}
+
+TEST(ControlVisible, IsTheControlsOwnFlagWhateverItsContainerShows)
+{
+    Form form; // never shown
+    PictureBox box(form);
+    Label label(box);
+    EXPECT_TRUE(label.Visible());
+
+    box.setVisible(false);
+    EXPECT_FALSE(box.Visible());
+    EXPECT_TRUE(label.Visible()) << "hiding the box leaves the label's flag alone";
+
+    label.setVisible(false);
+    box.setVisible(true);
+    EXPECT_FALSE(label.Visible());
+    label.setVisible(true);
+    EXPECT_TRUE(label.Visible());
+}
+
+// ---------------------------------------------------------------- Label
+
+TEST(LabelCaption, ShowsMarkupLiterally)
+{
+    Form form;
+    Label label(form);
+    const QString markup = QStringLiteral("<b>x</b> &amp; <i>y</i>");
+    label.setCaption(markup);
+    auto *qlabel = static_cast<QLabel *>(label.widget());
+    EXPECT_EQ(qlabel->textFormat(), Qt::PlainText);
+    EXPECT_EQ(qlabel->text(), markup);
+    EXPECT_EQ(label.Caption(), markup);
+}
+
+TEST(LabelAutoSize, FitsTheTextAndFollowsEveryNewCaption)
+{
+    Form form;
+    Label label(form);
+    label.move(0, 0, 15, 15);
+    label.setFont({QStringLiteral("MS Sans Serif"), 12, true});
+    label.setAutoSize(true);
+    const QFontMetrics fm(label.widget()->font());
+
+    for (const QString &caption : {QStringLiteral("Um texto bem mais comprido"), QStringLiteral("1"),
+                                  QStringLiteral("ÁÇÃO 42%")}) {
+        label.setCaption(caption);
+        const QSize size = label.widget()->size();
+        EXPECT_GE(size.width(), fm.horizontalAdvance(caption)) << caption.toStdString();
+        EXPECT_LE(size.width(), fm.horizontalAdvance(caption) + 2) << caption.toStdString();
+        EXPECT_GE(size.height(), fm.height()) << caption.toStdString();
+        EXPECT_LE(size.height(), fm.height() + 2) << caption.toStdString();
+    }
+
+    // Without AutoSize the label keeps the size it was given.
+    label.setAutoSize(false);
+    label.move(0, 0, 150, 150);
+    label.setCaption(QStringLiteral("Um texto bem mais comprido"));
+    EXPECT_EQ(label.widget()->size(), QSize(10, 10));
+}
+
+// ---------------------------------------------------------------- Mouse
+
+struct MouseLog {
+    struct Entry {
+        QString what;
+        int button;
+        double x, y;
+        bool operator==(const Entry &) const = default;
+    };
+    std::vector<Entry> entries;
+
+    void attach(platform::Control &control)
+    {
+        control.Click = [this] { entries.push_back({"Click", 0, 0, 0}); };
+        control.MouseDown = [this](int b, int, double x, double y) { entries.push_back({"Down", b, x, y}); };
+        control.MouseUp = [this](int b, int, double x, double y) { entries.push_back({"Up", b, x, y}); };
+        control.MouseMove = [this](int b, int, double x, double y) { entries.push_back({"Move", b, x, y}); };
+    }
+};
+
+void PrintTo(const MouseLog::Entry &e, std::ostream *out)
+{
+    *out << e.what.toStdString() << '(' << e.button << ", " << e.x << ", " << e.y << ')';
+}
+
+class MouseEvents : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form.setClientSize(3000, 3000);
+        label.move(150, 150, 1500, 750); // 100 x 50 pixels
+        form.show();
+        log.attach(label);
+    }
+
+    void send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QWidget *w = label.widget();
+        QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+
+    Form form;
+    Label label{form};
+    MouseLog log;
+};
+
+TEST_F(MouseEvents, ClickOnlyForALeftPressAndReleaseInside)
+{
+    using E = MouseLog::Entry;
+    struct Case {
+        const char *what;
+        Qt::MouseButton button;
+        QPoint press, release;
+        std::vector<E> expected;
+    };
+    const std::vector<Case> cases = {
+        {"left inside", Qt::LeftButton, {3, 4}, {3, 4},
+         {{"Down", 1, 45, 60}, {"Up", 1, 45, 60}, {"Click", 0, 0, 0}}},
+        {"left, released outside", Qt::LeftButton, {3, 4}, {150, 4},
+         {{"Down", 1, 45, 60}, {"Up", 1, 2250, 60}}},
+        {"right inside", Qt::RightButton, {10, 20}, {10, 20}, {{"Down", 2, 150, 300}, {"Up", 2, 150, 300}}},
+        {"middle inside", Qt::MiddleButton, {10, 20}, {10, 20}, {{"Down", 4, 150, 300}, {"Up", 4, 150, 300}}},
+    };
+    for (const Case &c : cases) {
+        log.entries.clear();
+        QTest::mousePress(label.widget(), c.button, {}, c.press);
+        QTest::mouseRelease(label.widget(), c.button, {}, c.release);
+        EXPECT_EQ(log.entries, c.expected) << c.what;
+    }
+
+    // A release without its press on this control is no click.
+    log.entries.clear();
+    send(QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(log.entries, (std::vector<E>{{"Up", 1, 75, 75}}));
+}
+
+TEST_F(MouseEvents, MoveReportsTheSetOfButtonsHeld)
+{
+    struct Case {
+        Qt::MouseButtons held;
+        int button;
+    };
+    const Case cases[] = {
+        {Qt::NoButton, 0},
+        {Qt::LeftButton, 1},
+        {Qt::RightButton, 2},
+        {Qt::MiddleButton, 4},
+        {Qt::LeftButton | Qt::RightButton, 3},
+        {Qt::LeftButton | Qt::MiddleButton, 5},
+        {Qt::LeftButton | Qt::RightButton | Qt::MiddleButton, 7},
+    };
+    for (const Case &c : cases) {
+        log.entries.clear();
+        send(QEvent::MouseMove, {7, 8}, Qt::NoButton, c.held);
+        ASSERT_EQ(log.entries.size(), 1u);
+        EXPECT_EQ(log.entries[0], (MouseLog::Entry{"Move", c.button, 105, 120})) << int(c.held);
+    }
+}
+
+TEST(MouseEventsInABox, ReachTheControlUnderThePointerAndNotTheBox)
+{
+    Form form;
+    form.setClientSize(3000, 3000);
+    PictureBox box(form);
+    box.move(0, 0, 1500, 1500);
+    Label label(box);
+    label.move(150, 150, 750, 750);
+    MouseLog boxLog, labelLog;
+    boxLog.attach(box);
+    labelLog.attach(label);
+    form.show();
+
+    QTest::mouseClick(label.widget(), Qt::LeftButton, {}, QPoint(2, 3));
+    QMouseEvent hover(QEvent::MouseMove, QPointF(4, 5), QPointF(label.widget()->mapToGlobal(QPoint(4, 5))),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(label.widget(), &hover);
+
+    EXPECT_EQ(labelLog.entries, (std::vector<MouseLog::Entry>{
+                                    {"Down", 1, 30, 45}, {"Up", 1, 30, 45}, {"Click", 0, 0, 0}, {"Move", 0, 60, 75}}));
+    EXPECT_TRUE(boxLog.entries.empty());
+}
+
+TEST(MouseEventsOnAPixelBox, ReportPixelsOfTheBox)
+{
+    Form form;
+    PictureBox box(form, PictureBox::Scale::Pixels);
+    box.move(0, 0, 3000, 3000);
+    Label label(box);
+    label.move(10, 10, 50, 50);
+    MouseLog log;
+    log.attach(label);
+    form.show();
+
+    QTest::mouseClick(label.widget(), Qt::LeftButton, {}, QPoint(3, 4));
+    EXPECT_EQ(log.entries, (std::vector<MouseLog::Entry>{
+                               {"Down", 1, 3, 4}, {"Up", 1, 3, 4}, {"Click", 0, 0, 0}}));
+}
+
+} // namespace
