@@ -26,7 +26,7 @@ namespace platform {
 namespace {
 
 // Larger files are parsed again on every call instead of being kept in memory.
-constexpr qint64 kMaxCachedSize = 1 << 20;
+constexpr qint64 kMaxCachedSize = qint64(16) << 20;
 constexpr int kMaxCachedFiles = 16;
 
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");

@@ -6,6 +6,7 @@
 #include "platform/profile.h"
 
 #include <QFileInfo>
+#include <QTest>
 
 #include <random>
 
@@ -104,6 +105,27 @@ TEST_F(UsedWordsTest, EachRecordingMovesTheEarlierPuzzlesUpAndTheTwentyFirstDrop
         ASSERT_EQ(JaUsadas[s], word(21 - age, item)) << "slot " << s;
     }
     EXPECT_FALSE(readBytes(usedFile()).contains("P1I"));
+}
+
+TEST_F(UsedWordsTest, Timer4RecordsThePuzzleOnceAndStops)
+{
+    game::Form1 &form = loadedForm1();
+    ASSERT_FALSE(form.Timer4.Enabled());
+    fillPuzzle(1);
+
+    form.Timer4.setInterval(20);
+    form.Timer4.setEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TotalJaUsadas > 0; }, 5000));
+
+    EXPECT_FALSE(form.Timer4.Enabled());
+    EXPECT_EQ(TotalJaUsadas, 26);
+    EXPECT_EQ(valueInFile(26), word(1, 26));
+
+    // It fires once per arming.
+    fillPuzzle(2);
+    QTest::qWait(100);
+    EXPECT_EQ(TotalJaUsadas, 26);
+    EXPECT_EQ(valueInFile(1), word(1, 1));
 }
 
 TEST_F(UsedWordsTest, WordsKeepTheirAccentsInTheWindows1252File)

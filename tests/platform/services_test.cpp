@@ -86,6 +86,7 @@ TEST_F(Seams, TheMessageBoxHandlerGivesScriptedAnswersAndSeesEveryText)
 // The system's own box: plain text, the application title, Portuguese buttons.
 TEST_F(Seams, TheSystemMessageBoxShowsPlainTextAndAnswersWithTheButtonPressed)
 {
+    const QString savedTitle = platform::appTitle();
     platform::setAppTitle(QStringLiteral("Quelvaro Zq"));
     struct Case {
         MsgButtons buttons;
@@ -136,6 +137,7 @@ TEST_F(Seams, TheSystemMessageBoxShowsPlainTextAndAnswersWithTheButtonPressed)
         expectedLabels.sort();
         EXPECT_EQ(labels, expectedLabels);
     }
+    platform::setAppTitle(savedTitle);
 }
 
 std::vector<double> draws(platform::RandomSource &source, int count)

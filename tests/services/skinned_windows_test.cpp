@@ -128,6 +128,7 @@ TEST(ApplyWindowRegion, GivesTheWindowItsOutlineAndLeavesOtherWindowsTheirs)
         EXPECT_EQ(game.area()->mask(), gameRegion);
         EXPECT_EQ(game.windowRegion().qRegion(), gameRegion);
     }
+    services::RegiaoJanela = Region();
 }
 
 // The title strip of a skinned window; the window follows a drag of it with
