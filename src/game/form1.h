@@ -36,6 +36,25 @@ public:
     void wzera();
     void NovoJogo();
 
+    // Free-space measures of the grid.
+    int16_t espaco(int16_t ww_ponto, const QString &direcao) const;
+    bool Cabe(const QString &Palavra, int16_t w_ponto, const QString &w_sentido) const;
+    int16_t Vazios(int16_t i, const QString &d) const;
+    QString Percurso(int16_t i, const QString &d) const;
+
+    // Writes one word into the grid as the next item of the puzzle; "S" as
+    // p_resolvido places it solved.
+    void Carrega_Palavra(const QString &Palavra, int16_t ponto, const QString &wSentido,
+                         const QString &Dica, const QString &p_resolvido = QString());
+
+    // The puzzle generator.
+    void CarregaPalavras();
+    bool encaixadoidao(int16_t tentar);
+    bool jafoi(const QString &p);
+
+    // Word selection.
+    void Lbt_Click(int Index);
+
     // Records the new puzzle's words once it has stood for 8 seconds.
     void Timer4_Timer();
 
@@ -93,6 +112,16 @@ private:
     void layOut();
     void connectEvents();
     void stackWindowControls();
+    void CentralizaJogo();
+    // A cell is in use exactly while its box is shown.
+    bool emUso(int k) const;
+    bool temVizinhoEmUso(int x, const QString &d) const;
+    // Whether the word list can make a puzzle at all.
+    bool listaPodeMontarJogo() const;
+
+    // Set aside after repeated failures with a word list too small for the
+    // recent words to be avoided.
+    bool recentesDeLado = false;
 
     bool Ativado = false;
 };
