@@ -205,6 +205,17 @@ void Form1::connectEvents()
     // A press on the clue line does nothing.
     Label1.MouseDown = [](int, int, double, double) {};
     Timer4.OnTimer = [this] { Timer4_Timer(); };
+
+    Lbt.Click = [this](int index) { Lbt_Click(index); };
+    Text1.Change = [this](int index) { Text1_Change(index); };
+    Text1.MouseDown = [this](int index, int, int, double, double) { Text1_MouseDown(index); };
+    Text1.DblClick = [this](int index) { Text1_DblClick(index); };
+    Text1.GotFocus = [this](int index) { Text1_GotFocus(index); };
+    // Keys typed while a word is being checked wait for the next cursor cell.
+    Picture1.KeyPress = [this](const QString &text) {
+        if (verificando)
+            teclasPendentes += text;
+    };
 }
 
 } // namespace game

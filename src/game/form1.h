@@ -8,6 +8,7 @@
 #include "platform/form.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace game {
 
@@ -54,6 +55,17 @@ public:
 
     // Word selection.
     void Lbt_Click(int Index);
+    void Text1_MouseDown(int Index);
+    void Text1_DblClick(int Index);
+    void Text1_GotFocus(int Index);
+
+    // Typing and the word check.
+    void Text1_Change(int Index);
+    void VerificaPalavra(int i);
+    void SomeNoTab(int i);
+
+    // The ranking: true when the time entered the five best.
+    bool VerificaRecords(int t);
 
     // Records the new puzzle's words once it has stood for 8 seconds.
     void Timer4_Timer();
@@ -122,6 +134,19 @@ private:
     // Set aside after repeated failures with a word list too small for the
     // recent words to be avoided.
     bool recentesDeLado = false;
+
+    // The cells of word w, first letter first.
+    std::vector<int> celulasDe(int w) const;
+    // Writes a cell's text as the program, without the typing rules.
+    void escreveCelula(int k, const QString &text);
+    bool programaEscrevendo = false;
+    // Which word of a crossing a press selects.
+    bool Alterna = false;
+    // Keys that reached the window while no cell took them (a word check
+    // was running), handed to the cursor cell once there is one.
+    QString teclasPendentes;
+    bool verificando = false;
+    void entregaTeclasPendentes();
 
     bool Ativado = false;
 };

@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cmath>
@@ -171,13 +173,17 @@ bool Control::eventFilter(QObject *watched, QEvent *event)
                 MouseUp(toButtonSet(mouse->button()), shift, x, y);
             if (click && alive && Click)
                 Click();
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            // The second press of a double click raises only the double
+            // click, and its release no click.
+            leftPressedInside_ = false;
+            if (DblClick)
+                DblClick();
         } else {
             if (mouse->button() == Qt::LeftButton)
                 leftPressedInside_ = true;
             if (MouseDown)
                 MouseDown(toButtonSet(mouse->button()), shift, x, y);
-            if (event->type() == QEvent::MouseButtonDblClick && alive && DblClick)
-                DblClick();
         }
         return false;
     }
@@ -185,6 +191,12 @@ bool Control::eventFilter(QObject *watched, QEvent *event)
         if (GotFocus)
             GotFocus();
         return false;
+    case QEvent::KeyPress: {
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        if (KeyPress && !text.isEmpty() && text.at(0).isPrint())
+            KeyPress(text);
+        return false;
+    }
     default:
         return false;
     }
@@ -552,6 +564,33 @@ void PictureBox::copyFrom(const Control &source)
     picture_ = s.picture_;
     backColor_ = s.backColor_;
     resetCanvas();
+}
+
+// ---------------------------------------------------------------- CommandButton
+
+CommandButton::CommandButton(Container &container)
+    : Control(container, new QPushButton(container.area()))
+{
+    auto *button = static_cast<QPushButton *>(widget());
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setFont(toQFont(FontSpec{}));
+    button->show();
+}
+
+QString CommandButton::Caption() const { return static_cast<QPushButton *>(widget())->text(); }
+
+void CommandButton::setCaption(const QString &caption)
+{
+    static_cast<QPushButton *>(widget())->setText(caption);
+}
+
+void CommandButton::setFont(const FontSpec &font) { widget()->setFont(toQFont(font)); }
+
+void CommandButton::copyFrom(const Control &source)
+{
+    Control::copyFrom(source);
+    setCaption(static_cast<const CommandButton &>(source).Caption());
+    widget()->setFont(source.widget()->font());
 }
 
 // ---------------------------------------------------------------- Image

@@ -88,6 +88,8 @@ public:
     MouseHandler MouseDown;
     MouseHandler MouseUp;
     MouseHandler MouseMove;
+    // A key that types text (a letter, a digit, a sign), with that text.
+    std::function<void(const QString &text)> KeyPress;
 
     // Takes every property of a template (control arrays load from one).
     virtual void copyFrom(const Control &source);
@@ -242,6 +244,17 @@ private:
     double currentX_ = 0;
     double currentY_ = 0;
     QImage canvas_;
+};
+
+// A push button with a caption.
+class CommandButton : public Control {
+public:
+    explicit CommandButton(Container &container);
+    QString Caption() const;
+    void setCaption(const QString &caption);
+    void setFont(const FontSpec &font);
+
+    void copyFrom(const Control &source) override;
 };
 
 // An image control: a picture, stretched or at its own size, or nothing at

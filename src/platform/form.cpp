@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
@@ -50,6 +52,26 @@ Qt::WindowFlags flagsFor(Form::Style style)
 }
 
 } // namespace
+
+int vbKeyCode(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
+    default:
+        break;
+    }
+    if (event.key() >= Qt::Key_Space && event.key() <= Qt::Key_AsciiTilde)
+        return int(QChar(event.key()).toUpper().unicode());
+    return 0;
+}
 
 double screenWidthTwips()
 {
@@ -138,10 +160,24 @@ void Form::showModal()
     show();
     if (!window_->isVisible())
         return;
+    Form *previous = activeForm == this ? nullptr : activeForm;
+    QPointer<QWidget> previousWindow = previous ? previous->window_ : nullptr;
     QEventLoop loop;
     modalLoop_ = &loop;
     loop.exec();
     modalLoop_ = nullptr;
+    // The window that opened the dialog becomes the active one again, also
+    // where no window manager hands the activation back.
+    if (previousWindow && previousWindow->isVisible()) {
+        previousWindow->raise();
+        previousWindow->activateWindow();
+    }
+}
+
+void Form::centerOver(const Form &other)
+{
+    const QRect owner = other.window_->geometry();
+    window_->move(owner.center() - QPoint(window_->width() / 2, window_->height() / 2));
 }
 
 void Form::hide()
@@ -212,6 +248,11 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::Close) {
         unload();
         return true;
+    } else if (event->type() == QEvent::KeyPress) {
+        Form_KeyDown(vbKeyCode(*static_cast<QKeyEvent *>(event)));
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            Form_Click();
     }
     return false;
 }

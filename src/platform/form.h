@@ -10,6 +10,7 @@
 #include <QPoint>
 
 class QEventLoop;
+class QKeyEvent;
 class QMouseEvent;
 
 namespace platform {
@@ -62,6 +63,9 @@ public:
     void setWindowRegion(const Region &region);
     Region windowRegion() const { return region_; }
 
+    // Places the window centred over another one.
+    void centerOver(const Form &other);
+
     // Moves the window with the mouse as if its caption were dragged, for as
     // long as the left button stays down.
     void dragByCaption();
@@ -73,6 +77,11 @@ protected:
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
     virtual void Form_Unload() {}
+    // A key pressed while the window is active, as its key code (13 Enter,
+    // 27 Esc, capitals for letters), before and after its controls see it.
+    virtual void Form_KeyDown(int /*KeyCode*/) {}
+    // A left click on the window's own background.
+    virtual void Form_Click() {}
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -90,6 +99,10 @@ private:
     QPoint windowAtPress_;
     QPoint lastGlobal_;
 };
+
+// The key code of a key event: 13 Enter, 27 Esc, 8 Backspace, capitals for
+// letters, 0 for keys without one.
+int vbKeyCode(const QKeyEvent &event);
 
 // The screen's size in twips.
 double screenWidthTwips();

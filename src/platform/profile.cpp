@@ -525,11 +525,18 @@ int getPrivateProfileString(const QString &section, const QString &key,
 bool writePrivateProfileString(const QString &section, const QString &key, const QString &value,
                                const QString &path)
 {
-    const QString sectionName = trimmedName(throughAnsi(section));
-    const QString keyName = trimmedName(throughAnsi(key));
-    const QString valueText = throughAnsi(value);
-    if (sectionName.isEmpty() || keyName.isEmpty())
-        return false;
+    return writePrivateProfileStrings({{section, key, value}}, path);
+}
+
+bool writePrivateProfileStrings(const QList<ProfileValue> &values, const QString &path)
+{
+    QList<ProfileValue> names;
+    for (const ProfileValue &v : values) {
+        names.append({trimmedName(throughAnsi(v.section)), trimmedName(throughAnsi(v.key)),
+                      throughAnsi(v.value)});
+        if (names.last().section.isEmpty() || names.last().key.isEmpty())
+            return false;
+    }
 
     QString file = normalizedPath(path);
     QByteArray nativePath = QFile::encodeName(file);
@@ -556,12 +563,18 @@ bool writePrivateProfileString(const QString &section, const QString &key, const
     Document *document = loaded.document.get();
     if (!document || (!loaded.writable && exists && ::access(nativePath.constData(), W_OK) != 0))
         return false;
-    if (!document->set(sectionName, keyName, valueText))
-        return true;
-    if (changesLayout(sectionName, keyName, valueText)) {
-        const QByteArray bytes = document->bytes();
-        document->parse(bytes);
+    bool changed = false;
+    for (const ProfileValue &v : names) {
+        if (!document->set(v.section, v.key, v.value))
+            continue;
+        changed = true;
+        if (changesLayout(v.section, v.key, v.value)) {
+            const QByteArray bytes = document->bytes();
+            document->parse(bytes);
+        }
     }
+    if (!changed)
+        return true;
 
     // The new content goes into a file beside the old one, which it then
     // replaces; a program killed meanwhile leaves the old file whole.

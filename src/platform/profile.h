@@ -21,6 +21,7 @@
 // Paths may use "\" as a folder separator. Names and values pass through the
 // Windows-1252 code page, so a character outside it reads and writes as "?".
 
+#include <QList>
 #include <QString>
 
 namespace platform {
@@ -42,5 +43,16 @@ int getPrivateProfileString(const QString &section, const QString &key,
 // Returns false, with nothing changed, when the file cannot be written.
 bool writePrivateProfileString(const QString &section, const QString &key,
                                const QString &value, const QString &path);
+
+// One value of a profile file.
+struct ProfileValue {
+    QString section;
+    QString key;
+    QString value;
+};
+
+// Sets several values, in order, in one replacement of the file: either all
+// of them are written or, when the file cannot be written, none.
+bool writePrivateProfileStrings(const QList<ProfileValue> &values, const QString &path);
 
 } // namespace platform

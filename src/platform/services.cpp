@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QSoundEffect>
 #include <QThread>
-#include <QTime>
+#include <QDateTime>
 #include <QUrl>
 
 #include <cstdlib>
@@ -29,9 +29,14 @@ std::function<void()> &endHandler()
     return handler;
 }
 
+// Seconds since the midnight that began the day the program started: the
+// count runs on past the next midnight instead of starting again, so that a
+// game played across midnight never gets a negative time.
 double systemClock()
 {
-    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+    static const QDate firstDay = QDate::currentDate();
+    const QDateTime now = QDateTime::currentDateTime();
+    return firstDay.daysTo(now.date()) * 86400.0 + now.time().msecsSinceStartOfDay() / 1000.0;
 }
 
 std::function<double()> &clockStorage()

@@ -28,7 +28,8 @@ void sleepMs(int milliseconds);
 // return normally (tests throw from it).
 void setEndProgramHandler(std::function<void()> handler);
 
-// The time of day in seconds since midnight, with fractions.
+// The time of day in seconds since midnight, with fractions; past the
+// midnight after the program started it goes on counting (86400 and up).
 double secondsSinceMidnight();
 void setClock(std::function<double()> clock);
 

@@ -219,10 +219,11 @@ TEST_F(GameWindowXvfb, SplashThenCentredShapedGameWindowAndSairEnds)
     ASSERT_TRUE(splash.has_value()) << "the start-up window never showed";
     EXPECT_FALSE(sameColour(splashShot.pixel(kScreenWidth / 2, kScreenHeight / 2), qRgb(0, 0, 0)));
 
-    // The game window, centred.  Its controls paint only over the number
-    // strip, the clock and the clue line; the blue play area stays as drawn.
+    // The game window, centred.  Its controls paint over the viewport of the
+    // play area (the grid), the number strip, the clock and the clue line.
     const QPoint windowAt((kScreenWidth - 652) / 2, (kScreenHeight - 499) / 2);
-    const auto noWindowControls = [](int, int y) { return y >= 448 && y < 495; };
+    const QRect viewport(5, 32, 490, 415);
+    const auto noWindowControls = [&](int x, int y) { return viewport.contains(x, y) || (y >= 448 && y < 495); };
     std::optional<QPoint> found;
     const QImage shot = waitForScreen(8000, [&](const QImage &screen) {
         found = findPicture(screen, windowPicture, windowAt, 0.97, noWindowControls);
@@ -232,8 +233,9 @@ TEST_F(GameWindowXvfb, SplashThenCentredShapedGameWindowAndSairEnds)
                                    << game.readAll().toStdString();
     const QPoint window = *found;
 
-    EXPECT_TRUE(sameColour(shot.pixel(window + QPoint(250, 240)), kPlayAreaBlue, 2));
-    EXPECT_TRUE(sameColour(shot.pixel(window + QPoint(20, 400)), kPlayAreaBlue, 2));
+    // The play area's blue, beside the viewport and below the menu.
+    EXPECT_TRUE(sameColour(shot.pixel(window + QPoint(508, 200)), kPlayAreaBlue, 2));
+    EXPECT_TRUE(sameColour(shot.pixel(window + QPoint(600, 420)), kPlayAreaBlue, 2));
     // The outline: the corners outside it are cut away and show the screen
     // behind, never the red of the picture.
     for (const QPoint corner : {QPoint(0, 0), QPoint(651, 0), QPoint(0, 498), QPoint(651, 498)}) {

@@ -109,6 +109,24 @@ TEST_F(MenuTest, PressingAnyButtonFramesTheMenuButtonButOnlyALeftClickRunsIt)
     EXPECT_EQ(messages.size(), 1);
 }
 
+// The second press of a double click arrives as a double click, not as a
+// press: the item runs once.  Disabled until the controls stop turning the
+// double click into one more press and click.
+TEST_F(MenuTest, DISABLED_ADoubleClickRunsTheItemOnce)
+{
+    form->TudoResolvido = true;
+    QWidget *salvar = form->Label3[3].widget();
+
+    QTest::mousePress(salvar, Qt::LeftButton);
+    QTest::mouseRelease(salvar, Qt::LeftButton);
+    QTest::mouseDClick(salvar, Qt::LeftButton);
+    QTest::mouseRelease(salvar, Qt::LeftButton);
+
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(sounds, clicks(1));
+    EXPECT_EQ(form->Label3[3].BorderStyle(), 0);
+}
+
 TEST_F(MenuTest, WhileAPuzzleIsBuiltOnlyTheFirstMenuButtonTakesClicks)
 {
     form->Image4.setVisible(true);

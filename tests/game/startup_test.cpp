@@ -119,23 +119,32 @@ TEST_F(StartupTest, GameWindowEndsWhenTheWordFileCanNotBeCreated)
     EXPECT_TRUE(messages[0].contains(game::ArquivoPerguntas)) << messages[0].toStdString();
 }
 
-TEST_F(StartupTest, ShowingTheWindowAgainReadsNothingAgain)
+TEST_F(StartupTest, OnlyTheFirstActivationStartsAGame)
 {
-    writeWordFile(wordRecord("CASA", "Onde se mora"));
+    // The word list the game ships with, so that a puzzle can be built.
+    const QString shipped = QStringLiteral(GAME_DIR "/") + game::ArquivoPerguntas;
+    ASSERT_TRUE(QFileInfo::exists(shipped));
+    ASSERT_TRUE(QFile::copy(shipped, programFile(game::ArquivoPerguntas)));
+    platform::setRandomSource(platform::makeSeededRandomSource(7));
+
     Form1 &form = game::form1();
     form.show();
     ASSERT_TRUE(form.isLoaded());
-    ASSERT_EQ(game::TotalPerguntas, 1);
+    ASSERT_EQ(game::TotalItens, game::MaxItens);
+    const auto firstGame = game::ItensJogo.Palavra;
+    const int32_t listSize = game::TotalPerguntas;
 
-    // The list is read once, when the window loads.
-    writeWordFile(wordRecord("CASA", "Onde se mora") + wordRecord("MAR", "Muita \xE1gua"));
+    // Activated again, as when a dialog closes: no second game, and the
+    // lists are not read again.
+    writeWordFile(wordRecord("CASA", "Onde se mora"));
     form.hide();
     form.show();
     EXPECT_TRUE(form.Visible());
-    EXPECT_EQ(game::TotalPerguntas, 1);
-    EXPECT_TRUE(game::ExisteObjeto(form.Text1, 572));
+    EXPECT_EQ(game::ItensJogo.Palavra, firstGame);
+    EXPECT_EQ(game::TotalPerguntas, listSize);
     EXPECT_FALSE(game::ExisteObjeto(form.Text1, 573));
     EXPECT_EQ(messages, QStringList());
+    platform::setRandomSource(nullptr);
 }
 
 } // namespace

@@ -262,7 +262,7 @@ TEST_F(UsedWordsTest, DamagedFilesAreReadWithoutFault)
 TEST_F(UsedWordsTest, AFileOfSeveralMegabytesIsRead)
 {
     QByteArray large = "[Indice]\r\nPalavra1=INICIO\r\n";
-    while (large.size() < 2 * 1024 * 1024)
+    while (large.size() < 4 * 1024 * 1024)
         large += "Outra=linha qualquer de um arquivo grande demais\r\n";
     large += "Palavra2=FIM\r\n";
     writeBytes(usedFile(), large);

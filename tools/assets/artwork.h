@@ -10,8 +10,12 @@ QImage drawWaitCaption();
 QImage drawSelectionMarker();
 QImage drawSolvedMark();
 
-// True for the pixels of the game window that lie outside its rounded outline.
-bool isOutsideGameWindow(int x, int y);
+// The backgrounds of the dialogs: the ranking table, the name dialog shared by
+// the player's name and the save's name, the save slots and the load slots.
+QImage drawRankingDialog();
+QImage drawNameDialog();
+QImage drawSaveDialog();
+QImage drawLoadDialog();
 
 QImage drawSplash();
 

@@ -13,20 +13,23 @@
 #include <string_view>
 
 namespace {
+enum class Kind { opaque, withAlpha, skinned };
+
 struct Picture {
     const char* name;
     std::function<QImage()> draw;
-    bool withAlpha;
+    Kind kind;
 };
 
-// The game window is cut along its pure red pixels: they must be exactly the
+// A skinned window is cut along its pure red pixels: they must be exactly the
 // ones outside its outline.
-bool outlineIsExact(const QImage& form)
+bool outlineIsExact(const char* name, const QImage& picture)
 {
-    for (int y = 0; y < form.height(); ++y)
-        for (int x = 0; x < form.width(); ++x)
-            if ((form.pixel(x, y) == qRgb(255, 0, 0)) != isOutsideGameWindow(x, y)) {
-                std::fprintf(stderr, "form1: pixel (%d, %d) breaks the outline\n", x, y);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if ((picture.pixel(x, y) == qRgb(255, 0, 0)) !=
+                isOutsideOutline(picture.size(), x, y)) {
+                std::fprintf(stderr, "%s: pixel (%d, %d) breaks the outline\n", name, x, y);
                 return false;
             }
     return true;
@@ -57,31 +60,35 @@ int main(int argc, char* argv[])
                      qPrintable(family));
 
     const Picture pictures[] = {
-        {"form1", drawGameWindow, false},
-        {"desistir", drawGiveUpButton, false},
-        {"aguarde", drawWaitCaption, false},
-        {"marker", drawSelectionMarker, false},
-        {"solved", drawSolvedMark, false},
-        {"splash", drawSplash, false},
-        {"arrow_down", drawDownArrow, false},
-        {"arrows", drawDirectionArrows, false},
-        {"hand", drawHandPointer, true},
-        {"icon16", [] { return drawIcon(16); }, true},
-        {"icon32", [] { return drawIcon(32); }, true},
-        {"icon48", [] { return drawIcon(48); }, true},
+        {"form1", drawGameWindow, Kind::skinned},
+        {"desistir", drawGiveUpButton, Kind::opaque},
+        {"aguarde", drawWaitCaption, Kind::opaque},
+        {"marker", drawSelectionMarker, Kind::opaque},
+        {"solved", drawSolvedMark, Kind::opaque},
+        {"ranking", drawRankingDialog, Kind::skinned},
+        {"name", drawNameDialog, Kind::skinned},
+        {"save", drawSaveDialog, Kind::skinned},
+        {"load", drawLoadDialog, Kind::skinned},
+        {"splash", drawSplash, Kind::opaque},
+        {"arrow_down", drawDownArrow, Kind::opaque},
+        {"arrows", drawDirectionArrows, Kind::opaque},
+        {"hand", drawHandPointer, Kind::withAlpha},
+        {"icon16", [] { return drawIcon(16); }, Kind::withAlpha},
+        {"icon32", [] { return drawIcon(32); }, Kind::withAlpha},
+        {"icon48", [] { return drawIcon(48); }, Kind::withAlpha},
     };
     for (const Picture& picture : pictures) {
         QImage image = picture.draw();
         const std::string_view name = picture.name;
-        if (name == "form1" && !outlineIsExact(image))
+        if (picture.kind == Kind::skinned && !outlineIsExact(picture.name, image))
             return 1;
         // The pointer's hot spot is its top-left pixel: the fingertip must be there.
         if (name == "hand" && image.pixel(0, 0) != qRgb(0, 0, 0)) {
             std::fprintf(stderr, "hand: the fingertip is not at (0, 0)\n");
             return 1;
         }
-        image = image.convertToFormat(picture.withAlpha ? QImage::Format_ARGB32
-                                                        : QImage::Format_RGB888);
+        image = image.convertToFormat(picture.kind == Kind::withAlpha ? QImage::Format_ARGB32
+                                                                      : QImage::Format_RGB888);
         const QString file = folder.filePath(QString::fromLatin1(picture.name) + ".png");
         if (!image.save(file, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));

@@ -4,14 +4,28 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
+#include <QRadialGradient>
 #include <QRegion>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 const QColor goldLight{248, 234, 128};
 const QColor goldDark{200, 176, 12};
 const QColor goldEdge{124, 98, 0};
+
+// Pixels cut from each corner, row by row from the picture's edge inwards.
+constexpr std::array topCut{4, 2, 1, 1};
+constexpr std::array bottomCut{4, 2, 2, 1, 1};
+
+const QColor outlineDark{72, 72, 72};
+const QColor bevelLight{248, 248, 248};
+const QColor bevelShadow{128, 128, 128};
+const QColor bevelSoftLight{224, 224, 224};
+const QColor bevelSoftShadow{160, 160, 160};
 
 QColor mix(const QColor& a, const QColor& b, double amountOfB)
 {
@@ -30,6 +44,98 @@ QFont sansFont(int pixelSize, bool bold)
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
+}
+
+namespace {
+bool insideOutline(QSize picture, int x, int y)
+{
+    return x >= 0 && y >= 0 && x < picture.width() && y < picture.height() &&
+           !isOutsideOutline(picture, x, y);
+}
+
+// Distance in 4-neighbour steps from the outside, 0 outside, capped at 4.
+int ringAt(QSize picture, int x, int y)
+{
+    if (!insideOutline(picture, x, y))
+        return 0;
+    for (int ring = 1; ring < 4; ++ring) {
+        for (int dy = -ring; dy <= ring; ++dy) {
+            const int dx = ring - std::abs(dy);
+            if (!insideOutline(picture, x + dx, y + dy) || !insideOutline(picture, x - dx, y + dy))
+                return ring;
+        }
+    }
+    return 4;
+}
+}  // namespace
+
+bool isOutsideOutline(QSize picture, int x, int y)
+{
+    int cut = 0;
+    if (y < static_cast<int>(topCut.size()))
+        cut = topCut[y];
+    else if (picture.height() - 1 - y < static_cast<int>(bottomCut.size()))
+        cut = bottomCut[picture.height() - 1 - y];
+    return x < cut || x >= picture.width() - cut;
+}
+
+// A dark outline, then two rings lit from the top left.
+void drawOutline(QImage& image)
+{
+    const QSize size = image.size();
+    // Lit where the nearer edge is the top or the left one.
+    const auto litFromTopLeft = [size](int x, int y) {
+        return std::min(x, y) < std::min(size.width() - 1 - x, size.height() - 1 - y);
+    };
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            if (isOutsideOutline(size, x, y)) {
+                image.setPixelColor(x, y, palette::cutRed);
+                continue;
+            }
+            const int ring = ringAt(size, x, y);
+            if (ring == 1)
+                image.setPixelColor(x, y, outlineDark);
+            else if (ring == 2)
+                image.setPixelColor(x, y, litFromTopLeft(x, y) ? bevelLight : bevelShadow);
+            else if (ring == 3)
+                image.setPixelColor(x, y, litFromTopLeft(x, y) ? bevelSoftLight : bevelSoftShadow);
+        }
+    }
+}
+
+void drawTitleBand(QPainter& painter, const QRect& band)
+{
+    QLinearGradient strip(band.topLeft(), band.bottomLeft());
+    strip.setColorAt(0.0, QColor(0, 56, 140));
+    strip.setColorAt(1.0, QColor(0, 32, 94));
+    painter.fillRect(band, strip);
+}
+
+void drawRoundButton(QPainter& painter, QPointF centre,
+                     const std::function<void(QPointF)>& glyph)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient face(centre + QPointF(-2.5, -2.5), 10);
+    face.setColorAt(0.0, QColor(255, 255, 255));
+    face.setColorAt(0.6, QColor(212, 212, 212));
+    face.setColorAt(1.0, QColor(150, 150, 150));
+    painter.setBrush(face);
+    painter.setPen(QPen(QColor(84, 84, 84), 1));
+    painter.drawEllipse(centre, 6.5, 6.5);
+    painter.setPen(QPen(QColor(30, 30, 30), 1.6, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    glyph(centre);
+    painter.restore();
+}
+
+void drawCloseButton(QPainter& painter, QPointF centre)
+{
+    drawRoundButton(painter, centre, [&](QPointF c) {
+        painter.drawLine(c + QPointF(-2.7, -2.7), c + QPointF(2.7, 2.7));
+        painter.drawLine(c + QPointF(-2.7, 2.7), c + QPointF(2.7, -2.7));
+    });
 }
 
 QImage solidPicture(int width, int height, const QColor& fill)

@@ -4,8 +4,12 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QRect>
+#include <QSize>
 #include <QString>
+
+#include <functional>
 
 class QPainter;
 
@@ -14,6 +18,8 @@ inline const QColor playBlue{0, 130, 198};
 inline const QColor gold{222, 199, 24};
 inline const QColor frameGrey{192, 192, 192};
 inline const QColor titleBlue{0, 40, 110};
+// The one-pixel line around the panel under a window's title.
+inline const QColor panelEdge{0, 34, 92};
 inline const QColor markerBlue{0, 82, 177};
 inline const QColor clueCyan{191, 255, 255};
 // The windows are cut to their outline along pixels of exactly this colour.
@@ -21,6 +27,24 @@ inline const QColor cutRed{255, 0, 0};
 }  // namespace palette
 
 QFont sansFont(int pixelSize, bool bold);
+
+// The skinned windows have small rounded corners: true for the pixels of a
+// picture of that size that lie outside its outline.
+bool isOutsideOutline(QSize picture, int x, int y);
+
+// Paints the pixels outside the outline pure red and the raised grey edge
+// that follows the outline pixel by pixel over the picture's border.
+void drawOutline(QImage& image);
+
+// The dark-blue band along the top of a skinned window, under its title.
+void drawTitleBand(QPainter& painter, const QRect& band);
+
+// A small round grey button on a window's frame, `glyph` drawn in its
+// middle with a dark pen.
+void drawRoundButton(QPainter& painter, QPointF centre,
+                     const std::function<void(QPointF)>& glyph);
+// The round button with an X that closes a skinned window.
+void drawCloseButton(QPainter& painter, QPointF centre);
 
 // A fully opaque RGB picture filled with one colour.
 QImage solidPicture(int width, int height, const QColor& fill);

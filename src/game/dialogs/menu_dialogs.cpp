@@ -2,9 +2,8 @@
 
 namespace game {
 
-// The saved games and the ranking come later; until then these open nothing.
+// The saved games come later; until then these open nothing.
 void showLoadDialog() {}
 void showSaveDialog() {}
-void showRankingDialog() {}
 
 } // namespace game

@@ -1,0 +1,178 @@
+#include "game/dialogs/frm_hanking.h"
+#include "game/dialogs/frm_seu_nome.h"
+#include "game/dialogs/menu_dialogs.h"
+#include "game/dialogs/ranking_file.h"
+#include "game/form1.h"
+#include "game/pictures.h"
+#include "services/helpers.h"
+#include "services/ini_reading.h"
+#include "services/process_state.h"
+#include "services/skinned_windows.h"
+
+namespace game {
+
+using platform::Alignment;
+using platform::FontSpec;
+
+namespace {
+
+const FontSpec TitleFont{QStringLiteral("Arial Black"), 12, true};
+const FontSpec TableFont{QStringLiteral("Arial"), 11.25, false};
+constexpr platform::Color White = platform::rgb(255, 255, 255);
+
+// Dialogs open centred over the game window.
+void placeOverGameWindow(platform::Form &dialog)
+{
+    if (form1Exists())
+        dialog.centerOver(form1());
+    else
+        services::CentralizaForm(dialog);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- FrmSeuNome
+
+FrmSeuNome::FrmSeuNome()
+    : platform::Form(Style::Dialog), Label1(*this), Label2(*this), Text1(*this), Command1(*this),
+      Image3(*this), Image1(*this)
+{
+    setCaption(QStringLiteral("Quelvaro Zq"));
+    setPicture(loadPicture(QStringLiteral("name")));
+    setClientSize(4230, 1485);
+
+    Label1.move(180, 75, 1080, 345);
+    Label1.setTransparent(true);
+    Label1.setForeColor(White);
+    Label1.setFont(TitleFont);
+    Label1.setAutoSize(true);
+    Label1.setCaption(QStringLiteral("Ranking"));
+
+    Label2.move(390, 540, 2940, 315);
+    Label2.setTransparent(true);
+    Label2.setFont(FontSpec{QStringLiteral("Arial"), 9.75, true});
+    Label2.setCaption(QStringLiteral("Informe o seu nome:"));
+
+    Text1.move(360, 885, 3120, 360);
+    Text1.setMaxLength(TamanhoNome);
+
+    Command1.move(3495, 870, 555, 360);
+    Command1.setCaption(QStringLiteral("OK"));
+
+    Image3.move(45, 30, 3675, 450);
+    Image1.move(3855, 30, 345, 315);
+
+    Command1.Click = [this] { unload(); };
+    // The close glyph closes like OK: the name is kept all the same.
+    Image1.Click = [this] { unload(); };
+    Image3.MouseMove = [this](int button, int, double, double) { services::DragByTitleStrip(*this, button); };
+}
+
+void FrmSeuNome::Form_Load()
+{
+    services::ApplyWindowRegion(*this);
+    placeOverGameWindow(*this);
+    Text1.setFocus();
+}
+
+void FrmSeuNome::Form_Unload()
+{
+    const QString name = Text1.Text().trimmed();
+    services::NomeJogador = name.isEmpty() ? QStringLiteral("Sem Nome") : name;
+}
+
+void FrmSeuNome::Form_KeyDown(int KeyCode)
+{
+    // Enter presses OK; Esc does nothing.
+    if (KeyCode == 13)
+        unload();
+}
+
+// ---------------------------------------------------------------- FrmHanking
+
+FrmHanking::FrmHanking()
+    : platform::Form(Style::Dialog), Label1(*this), Label2(*this), Label3(*this), Image3(*this),
+      Image1(*this)
+{
+    setCaption(QStringLiteral("Quelvaro Zq"));
+    setPicture(loadPicture(QStringLiteral("ranking")));
+    setClientSize(5775, 3090);
+
+    Label1[0].move(165, 105, 1080, 345);
+    Label1[0].setTransparent(true);
+    Label1[0].setForeColor(White);
+    Label1[0].setFont(TitleFont);
+    Label1[0].setAutoSize(true);
+    Label1[0].setCaption(QStringLiteral("Ranking"));
+    Label1[0].setVisible(true);
+
+    Image3.move(0, 75, 5265, 405);
+    Image1.move(5415, 0, 300, 315);
+
+    const int p[MaxRanking] = {690, 1095, 1500, 1920, 2340};
+    const int q[MaxRanking] = {705, 1110, 1515, 1935, 2355};
+    for (int i = 1; i <= MaxRanking; ++i) {
+        platform::Label &place = Label1.load(i);
+        place.setAutoSize(false);
+        place.setFont(TableFont);
+        place.move(225, p[i - 1], 750, 270);
+        place.setAlignment(Alignment::Right);
+        place.setVisible(true);
+        for (auto *column : {&Label2, &Label3}) {
+            platform::Label &label = column->exists(i) ? (*column)[i] : column->load(i);
+            label.setTransparent(true);
+            label.setForeColor(White);
+            label.setFont(TableFont);
+            label.setVisible(true);
+        }
+        Label2[i].move(1140, q[i - 1], 1080, 270);
+        Label2[i].setAlignment(Alignment::Center);
+        Label3[i].move(2370, q[i - 1], 3225, 270);
+    }
+
+    const auto close = [this](int) { unload(); };
+    Label1.Click = close;
+    Label2.Click = close;
+    Label3.Click = close;
+    Image1.Click = [this] { unload(); };
+    Image3.MouseMove = [this](int button, int, double, double) { services::DragByTitleStrip(*this, button); };
+}
+
+void FrmHanking::Form_Load()
+{
+    services::ApplyWindowRegion(*this);
+    placeOverGameWindow(*this);
+    const QString file = rankingFile();
+    for (int i = 1; i <= MaxRanking; ++i) {
+        const QString section = rankingSection(i);
+        const QString name = services::LeINI(section, QStringLiteral("Nome"), file, QString());
+        Label1[i].setCaption(QStringLiteral("0") + QString::number(i));
+        if (name.isEmpty()) {
+            Label2[i].setCaption(QStringLiteral("."));
+            Label3[i].setCaption(QStringLiteral("."));
+            continue;
+        }
+        const QString tempo = services::LeINI(section, QStringLiteral("Tempo"), file, QString());
+        // A time that is no number at all shows as a dot, like an empty place.
+        const double seconds = std::clamp(leadingNumber(tempo), -2147483647.0, 2147483647.0);
+        Label2[i].setCaption(startsWithNumber(tempo) ? services::FormataTempo(int(seconds))
+                                                     : QStringLiteral("."));
+        Label3[i].setCaption(name);
+    }
+}
+
+void FrmHanking::Form_KeyDown(int KeyCode)
+{
+    if (KeyCode == 13 || KeyCode == 27)
+        unload();
+}
+
+void FrmHanking::Form_Click() { unload(); }
+
+void showRankingDialog()
+{
+    FrmHanking dialog;
+    dialog.showModal();
+}
+
+} // namespace game
