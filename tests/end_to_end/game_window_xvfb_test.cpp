@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -107,32 +106,28 @@ protected:
         }
     }
 
+    // The server picks a free display number itself and writes it to its
+    // standard output: no race with servers started meanwhile.
     void startXvfb()
     {
-        for (int number = 90; number < 190; ++number) {
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-            if (QFileInfo::exists(socket) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-                continue;
-            xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            xvfb.setStandardOutputFile(QProcess::nullDevice());
-            xvfb.start(QStringLiteral("Xvfb"),
-                       {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            if (!xvfb.waitForStarted(3000))
-                return;
-            QElapsedTimer waited;
-            waited.start();
-            while (waited.elapsed() < 5000 && xvfb.state() == QProcess::Running && !QFileInfo::exists(socket))
-                QThread::msleep(20);
-            if (xvfb.state() == QProcess::Running && QFileInfo::exists(socket)) {
-                display = QStringLiteral(":%1").arg(number);
-                return;
-            }
-            // Another server took the number meanwhile: try the next one.
-            xvfb.kill();
-            xvfb.waitForFinished(2000);
+        xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        xvfb.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp")});
+        if (!xvfb.waitForStarted(3000))
+            return;
+        QByteArray out;
+        QElapsedTimer waited;
+        waited.start();
+        while (!out.contains('\n') && waited.elapsed() < 5000 && xvfb.state() == QProcess::Running) {
+            xvfb.waitForReadyRead(100);
+            out += xvfb.readAllStandardOutput();
         }
+        bool ok = false;
+        const int number = out.trimmed().toInt(&ok);
+        if (ok)
+            display = QStringLiteral(":%1").arg(number);
     }
 
     // The program with its files in a folder of its own, so that nothing it

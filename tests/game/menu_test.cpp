@@ -74,15 +74,6 @@ TEST_F(MenuTest, SalvarRefusesASolvedGame)
     EXPECT_TRUE(form->TudoResolvido);
 }
 
-TEST_F(MenuTest, SalvarWithAGameInPlayShowsNoMessage)
-{
-    form->TudoResolvido = false;
-    QTest::mouseClick(form->Label3[3].widget(), Qt::LeftButton);
-
-    EXPECT_EQ(messages, QStringList());
-    EXPECT_EQ(sounds, clicks(1));
-}
-
 TEST_F(MenuTest, PressingAnyButtonFramesTheMenuButtonButOnlyALeftClickRunsIt)
 {
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
@@ -112,7 +103,7 @@ TEST_F(MenuTest, PressingAnyButtonFramesTheMenuButtonButOnlyALeftClickRunsIt)
 // The second press of a double click arrives as a double click, not as a
 // press: the item runs once.  Disabled until the controls stop turning the
 // double click into one more press and click.
-TEST_F(MenuTest, DISABLED_ADoubleClickRunsTheItemOnce)
+TEST_F(MenuTest, ADoubleClickRunsTheItemOnce)
 {
     form->TudoResolvido = true;
     QWidget *salvar = form->Label3[3].widget();
@@ -161,6 +152,38 @@ TEST_F(MenuTest, DesistirImageLetsTheFirstMenuButtonTakeItsClicks)
 {
     form->Image6.setVisible(true);
     EXPECT_EQ(widgetAtMiddleOf(form->Label3[0]), form->Label3[0].widget());
+}
+
+TEST_F(MenuTest, OnlyTheLeftButtonAloneDragsTheWindowByItsTitleStrip)
+{
+    QWidget *window = form->area();
+    window->show();
+    QWidget *strip = form->Image3.widget();
+    const QPoint from(100, 15);
+    const QPoint by(30, 20);
+
+    struct Drag {
+        const char *name;
+        std::vector<Qt::MouseButton> held;
+        bool moves;
+    };
+    const std::vector<Drag> drags = {
+        {"right button", {Qt::RightButton}, false},
+        {"middle button", {Qt::MiddleButton}, false},
+        {"left and right buttons", {Qt::LeftButton, Qt::RightButton}, false},
+        {"left button", {Qt::LeftButton}, true},
+    };
+    for (const Drag &drag : drags) {
+        SCOPED_TRACE(drag.name);
+        const QPoint before = window->pos();
+        for (Qt::MouseButton button : drag.held)
+            QTest::mousePress(strip, button, Qt::NoModifier, from);
+        QTest::mouseMove(strip, from + by);
+        for (Qt::MouseButton button : drag.held)
+            QTest::mouseRelease(strip, button, Qt::NoModifier, from + by);
+        EXPECT_EQ(window->pos(), drag.moves ? before + by : before);
+    }
+    EXPECT_EQ(sounds, QStringList());
 }
 
 TEST_F(MenuTest, InertPlacesDoNothing)

@@ -126,6 +126,9 @@ TEST_F(StartupTest, OnlyTheFirstActivationStartsAGame)
     ASSERT_TRUE(QFileInfo::exists(shipped));
     ASSERT_TRUE(QFile::copy(shipped, programFile(game::ArquivoPerguntas)));
     platform::setRandomSource(platform::makeSeededRandomSource(7));
+    struct DefaultRandomAfterwards {
+        ~DefaultRandomAfterwards() { platform::setRandomSource(nullptr); }
+    } restore;
 
     Form1 &form = game::form1();
     form.show();
@@ -144,7 +147,6 @@ TEST_F(StartupTest, OnlyTheFirstActivationStartsAGame)
     EXPECT_EQ(game::TotalPerguntas, listSize);
     EXPECT_FALSE(game::ExisteObjeto(form.Text1, 573));
     EXPECT_EQ(messages, QStringList());
-    platform::setRandomSource(nullptr);
 }
 
 } // namespace

@@ -83,8 +83,8 @@ void drawRankingTable(QPainter& painter)
     painter.restore();
 }
 
-// The slot list: ten framed fields, each under the label that names its slot,
-// and below a rule the field of the label that cancels.
+// The slot list: ten framed fields, each around the label that names its slot,
+// and a rule between them and the label that cancels.
 struct SlotList {
     int labelLeft;
     int firstTop;
@@ -118,11 +118,15 @@ void drawSlotList(QPainter& painter, const SlotList& list)
 }
 }  // namespace
 
+// In each dialog the title band ends where the window's title strip does, and
+// the close button lies under the control that takes its clicks.
 QImage drawRankingDialog()
 {
     return drawDialog({QSize(385, 206), 351, QPointF(370.5, 10.5), Qt::black}, drawRankingTable);
 }
 
+// Shared by the player's name and the save's name, whose controls stand a
+// pixel or two apart: the close button lies under the close controls of both.
 QImage drawNameDialog()
 {
     return drawDialog({QSize(283, 99), 249, QPointF(268.5, 12.5), lightBlue}, nullptr);

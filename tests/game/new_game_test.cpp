@@ -1,0 +1,253 @@
+// A new game (NovoJogo): the window while the puzzle is built and once it
+// stands, the centring of the used cells (CentralizaJogo), word lists that
+// cannot make a puzzle, and the recording of the words 8 seconds later.
+
+#include "puzzle_fixture.h"
+
+#include <QAbstractEventDispatcher>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace game_test {
+namespace {
+
+using game::Form1;
+using game::TotalItens;
+
+class NewGameTest : public PuzzleTest {
+protected:
+    // A time of day that single precision cannot hold exactly.
+    static constexpr double Now = 45296.7;
+
+    void SetUp() override
+    {
+        PuzzleTest::SetUp();
+        platform::setClock([] { return Now; });
+    }
+
+    // Runs f at every yield to the event loop until the hook goes.
+    struct YieldHook {
+        explicit YieldHook(std::function<void()> f)
+            : connection(QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                                          std::move(f)))
+        {
+        }
+        ~YieldHook() { QObject::disconnect(connection); }
+        QMetaObject::Connection connection;
+    };
+};
+
+// The window while the puzzle is built.
+struct Building {
+    QString clock, clue;
+    bool help, waitingPanel, menuCover, clockRuns, recordingArmed;
+    bool operator==(const Building &) const = default;
+};
+
+Building buildingState(const Form1 &form)
+{
+    return {form.Label2.Caption(), form.Label1.Caption(), form.Label4.Visible(), form.Picespere.Visible(),
+            form.Image4.Visible(), form.Timer1.Enabled(), form.Timer4.Enabled()};
+}
+
+TEST_F(NewGameTest, ThePuzzleStandsCentredWithTheClockRunning)
+{
+    useShippedWordList();
+    Form1 &form = loadedForm1();
+    // As a game in progress leaves them.
+    game::Desistiu = true;
+    form.TudoResolvido = true;
+    form.NoClick = false;
+    form.Label2.setCaption(QStringLiteral("00:03:12"));
+    form.Label1.setCaption(QStringLiteral("Uma dica"));
+    form.Label4.setVisible(true);
+    form.Image6.setVisible(true);
+    form.Timer1.setEnabled(true);
+    form.Timer4.setEnabled(true);
+    form.Pic_q2.setLeft(40);
+
+    std::vector<Building> seen;
+    WatchedRandomSource &random = watchRandom(7);
+    random.onDraw = [&] { seen.push_back(buildingState(form)); };
+
+    form.NovoJogo();
+
+    ASSERT_FALSE(seen.empty());
+    const Building building{"00:00:00", "", false, true, true, false, false};
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), building), long(seen.size()));
+
+    ASSERT_EQ(TotalItens, game::MaxItens);
+    EXPECT_TRUE(boardShowsOpenItems(form));
+    EXPECT_FALSE(form.Picespere.Visible());
+    EXPECT_FALSE(form.Image4.Visible());
+    EXPECT_FALSE(form.Image6.Visible());
+    EXPECT_TRUE(form.Label4.Visible());
+    EXPECT_EQ(form.Label2.Caption(), "00:00:00");
+    EXPECT_EQ(form.Label1.Caption(), "");
+    EXPECT_TRUE(form.Timer1.Enabled());
+    EXPECT_EQ(form.Timer1.Interval(), 300);
+    EXPECT_TRUE(form.Timer4.Enabled());
+    EXPECT_EQ(form.Timer4.Interval(), 8000);
+    EXPECT_TRUE(form.NoClick);
+    EXPECT_FALSE(form.TudoResolvido);
+    EXPECT_FALSE(game::Desistiu);
+    EXPECT_EQ(game::InicioJogo, double(float(Now)));
+    EXPECT_TRUE(messages.isEmpty());
+
+    // The used cells lie centred in a frame of the canvas's size.
+    double t = 1e9, b = -1e9, l = 1e9, r = -1e9;
+    for (int k = 1; k <= game::MaxQuadrados; ++k) {
+        const platform::TextBox &cell = form.Text1[k];
+        if (!cell.Visible())
+            continue;
+        t = std::min(t, cell.Top());
+        b = std::max(b, cell.Top() + cell.Height());
+        l = std::min(l, cell.Left());
+        r = std::max(r, cell.Left() + cell.Width());
+    }
+    ASSERT_EQ(form.Pic_q2.Width(), 492);
+    ASSERT_EQ(form.Pic_q2.Height(), 415);
+    EXPECT_NEAR(form.Pic_q2.Left(), (492 - (r - l)) / 2 - l, 0.5);
+    EXPECT_NEAR(form.Pic_q2.Top(), (415 - (b - t)) / 2 - t, 0.5);
+}
+
+TEST_F(NewGameTest, CentringUsesTheOuterCellsInUse)
+{
+    useShippedWordList();
+    Form1 &form = loadedForm1();
+    // While the last word goes on the board, leave only two cells in use:
+    // row 2, column 3 and row 18, column 20, so that the bounds are left 66,
+    // right 391, top 49 and bottom 356.
+    const int topLeft = 2 * game::Colunas + 3 + 1;
+    const int bottomRight = 18 * game::Colunas + 20 + 1;
+    YieldHook hook([&] {
+        if (TotalItens != game::MaxItens - 1)
+            return;
+        for (int k = 1; k <= game::MaxQuadrados; ++k)
+            form.Text1[k].setVisible(k == topLeft || k == bottomRight);
+    });
+
+    form.NovoJogo();
+
+    ASSERT_EQ(TotalItens, game::MaxItens);
+    ASSERT_TRUE(form.Text1[topLeft].Visible());
+    ASSERT_TRUE(form.Text1[bottomRight].Visible());
+    // (492 - 325) / 2 - 66 = 17.5 and (415 - 307) / 2 - 49 = 5.
+    EXPECT_TRUE(form.Pic_q2.Left() == 17 || form.Pic_q2.Left() == 18) << form.Pic_q2.Left();
+    EXPECT_EQ(form.Pic_q2.Top(), 5);
+}
+
+TEST_F(NewGameTest, AWordListThatCannotMakeAPuzzleEndsTheGameWithAMessage)
+{
+    QStringList twenty;
+    for (int n = 0; n < 5; ++n)
+        twenty += QStringList{"CASAS", "MORADIA", "CADEIRA", "MESAS", "CAMAS", "TRAVESSEIRO", "COLCHAO",
+                              "LENCOL", "COBERTOR", "COLCHA", "ARMARIO", "GAVETA", "ESTANTE", "PRATELEIRA",
+                              "COMODA", "ESPELHO", "JANELA", "PORTA", "TELHADO", "TELHA"};
+    QStringList noCrossings; // 26 words of five letters with no letter in common
+    for (char c = 'A'; c <= 'Z'; ++c)
+        noCrossings << QString(5, QLatin1Char(c));
+
+    struct List {
+        const char *name;
+        QStringList words;
+    };
+    const List lists[] = {
+        {"empty", {}},
+        {"no word of five letters", {"CASA", "MESA", "LUA", "SOL", "MAR", "RIO", "PE", "CHA", "AVE", "OVO",
+                                     "ASA", "ELO", "FIO", "NO", "RUA", "VOZ", "PAZ", "LEI", "REI", "MAE",
+                                     "PAI", "TIA", "TIO", "UVA", "ONDA", "BOLA", "GATO", "PATO", "RATO",
+                                     "SAPO"}},
+        {"twenty words, each five times", twenty},
+        {"words that never cross", noCrossings},
+    };
+    for (const List &list : lists) {
+        SCOPED_TRACE(list.name);
+        useWords(list.words);
+        Form1 &form = reloadedForm1();
+        messages.clear();
+
+        EXPECT_THROW(form.NovoJogo(), ProgramEnded);
+
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("\"Perguntas.tes\""))) << messages[0].toStdString();
+        QFile::remove(programFile(game::ArquivoPerguntas));
+    }
+}
+
+TEST_F(NewGameTest, AListOfRecentWordsOnlyStillMakesAPuzzle)
+{
+    // Words that cross easily, every one of them in a recent puzzle.
+    QStringList words;
+    const QString letters = QStringLiteral("AEORS");
+    for (int n = 0; words.size() < 40; ++n) {
+        QString word;
+        for (int m = n, length = 3 + n % 5; length > 0; --length, m = m * 7 + 3)
+            word += letters[m % letters.size()];
+        if (!words.contains(word))
+            words << word;
+    }
+    useWords(words);
+    Form1 &form = loadedForm1();
+    makeRecent(words);
+
+    // Every attempt starts on a cleared board with the bar back at 0.
+    const QImage barAtZero = progressBarFor(form, 0);
+    int attempts = 0;
+    bool cleared = true;
+    int previous = -1;
+    WatchedRandomSource &random = watchRandom(3);
+    random.onDraw = [&] {
+        if (TotalItens == 0 && previous != 0) {
+            ++attempts;
+            for (int k = 1; k <= game::MaxQuadrados; ++k)
+                cleared = cleared && !form.Text1[k].Visible() && !game::ExisteObjeto(form.PicSombra, k);
+            cleared = cleared && form.PicUpdate.snapshot() == barAtZero;
+        }
+        previous = TotalItens;
+    };
+
+    form.NovoJogo();
+
+    ASSERT_EQ(TotalItens, game::MaxItens);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_GT(attempts, 30);
+    EXPECT_TRUE(cleared);
+    EXPECT_TRUE(boardShowsOpenItems(form));
+    for (const QString &word : placedWords())
+        EXPECT_TRUE(words.contains(word)) << word.toStdString();
+    EXPECT_EQ(placedWords().removeDuplicates(), 0);
+}
+
+TEST_F(NewGameTest, OnlyTheLastOfTwoQuickNewGamesIsRecorded)
+{
+    useShippedWordList();
+    Form1 &form = loadedForm1();
+    ASSERT_EQ(game::TotalJaUsadas, 0);
+
+    seedRandom(21);
+    form.NovoJogo();
+    const QStringList first = placedWords();
+    ASSERT_TRUE(form.Timer4.Enabled());
+    seedRandom(22);
+    form.NovoJogo();
+    const QStringList second = placedWords();
+    ASSERT_EQ(second.size(), game::MaxItens);
+    ASSERT_NE(first, second);
+    ASSERT_TRUE(form.Timer4.Enabled());
+
+    form.Timer4_Timer();
+
+    EXPECT_FALSE(form.Timer4.Enabled());
+    EXPECT_EQ(game::TotalJaUsadas, game::MaxItens);
+    for (int s = 1; s <= game::MaxItens; ++s)
+        EXPECT_EQ(game::JaUsadas[s], second[s - 1]) << s;
+    for (int s = game::MaxItens + 1; s <= game::MaxJaUsadas; ++s)
+        ASSERT_EQ(game::JaUsadas[s], QString()) << s;
+}
+
+} // namespace
+} // namespace game_test
