@@ -205,6 +205,8 @@ void Form1::connectEvents()
     // A press on the clue line does nothing.
     Label1.MouseDown = [](int, int, double, double) {};
     Timer4.OnTimer = [this] { Timer4_Timer(); };
+    Timer1.OnTimer = [this] { Timer1_Timer(); };
+    Label4.Click = [this] { Label4_Click(); };
 
     Lbt.Click = [this](int index) { Lbt_Click(index); };
     Text1.Change = [this](int index) { Text1_Change(index); };

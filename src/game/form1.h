@@ -78,6 +78,9 @@ public:
     void Image3_MouseMove(int Button);
     void Image8_Click();
 
+    // The clock, the help, giving up and the restart.
+    void Timer1_Timer();
+    void Label4_Click();
     // Menu items 0 ("Novo jogo" or "Desistir") and 1 ("Reiniciar").
     void NewGameOrGiveUp();
     void Restart();

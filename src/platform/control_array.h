@@ -8,9 +8,9 @@
 
 #include <QWidget>
 
-#include <map>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace platform {
 
@@ -28,23 +28,25 @@ public:
         auto first = std::make_unique<T>(container);
         first->setVisible(false);
         wire(*first, 0);
-        elements_.emplace(0, std::move(first));
+        elements_.push_back(std::move(first));
     }
 
     T &operator[](int index) const
     {
-        auto it = elements_.find(index);
-        if (it == elements_.end())
+        if (!exists(index))
             throw ControlArrayError("control array element " + std::to_string(index) + " does not exist");
-        return *it->second;
+        return *elements_[std::size_t(index)];
     }
 
-    bool exists(int index) const { return elements_.count(index) != 0; }
+    bool exists(int index) const
+    {
+        return index >= 0 && std::size_t(index) < elements_.size() && elements_[std::size_t(index)];
+    }
 
     T &load(int index)
     {
-        if (exists(index))
-            throw ControlArrayError("control array element " + std::to_string(index) + " already loaded");
+        if (exists(index) || index < 0 || index > 32767)
+            throw ControlArrayError("control array element " + std::to_string(index) + " cannot be loaded");
         const T &model = (*this)[0];
         auto element = std::make_unique<T>(container_);
         element->copyFrom(model);
@@ -53,14 +55,17 @@ public:
         element->widget()->stackUnder(model.widget());
         model.widget()->stackUnder(element->widget());
         wire(*element, index);
-        return *elements_.emplace(index, std::move(element)).first->second;
+        if (std::size_t(index) >= elements_.size())
+            elements_.resize(std::size_t(index) + 1);
+        elements_[std::size_t(index)] = std::move(element);
+        return *elements_[std::size_t(index)];
     }
 
     void unload(int index)
     {
         if (index == 0 || !exists(index))
             throw ControlArrayError("control array element " + std::to_string(index) + " cannot be unloaded");
-        elements_.erase(index);
+        elements_[std::size_t(index)].reset();
     }
 
     std::function<void(int index)> Click;
@@ -85,7 +90,8 @@ private:
     }
 
     Container &container_;
-    std::map<int, std::unique_ptr<T>> elements_;
+    // Indexed by element number; unloaded numbers hold nothing.
+    std::vector<std::unique_ptr<T>> elements_;
 };
 
 } // namespace platform

@@ -96,7 +96,7 @@ size_t seedAndPhaseItems(const std::vector<Item> &items)
 }
 
 // The rules every generated puzzle keeps, complete or not.
-testing::AssertionResult keepsTheGeneratorsRules(const QSet<QString> &recent, bool recentAllowed = false)
+testing::AssertionResult keepsTheGeneratorsRules(const QSet<QString> &recent)
 {
     const std::vector<Item> items = puzzleItems();
     if (items.empty())
@@ -143,7 +143,7 @@ testing::AssertionResult keepsTheGeneratorsRules(const QSet<QString> &recent, bo
         if (seen.contains(items[n].word))
             return testing::AssertionFailure() << items[n].word.toStdString() << " placed twice";
         seen.insert(items[n].word);
-        if (n > 0 && !recentAllowed && recent.contains(items[n].word))
+        if (n > 0 && recent.contains(items[n].word))
             return testing::AssertionFailure() << "recent word " << items[n].word.toStdString() << " placed";
     }
 
@@ -204,7 +204,7 @@ protected:
         int complete = 0;
         int recentSeeds = 0;
     };
-    Tally generateMany(Form1 &form, unsigned long long firstSeed, int runs, bool recentAllowed = false)
+    Tally generateMany(Form1 &form, unsigned long long firstSeed, int runs)
     {
         QSet<QString> recent;
         for (int s = 0; s <= game::TotalJaUsadas; ++s)
@@ -213,7 +213,7 @@ protected:
         Tally tally;
         for (unsigned long long seed = firstSeed; seed < firstSeed + runs; ++seed) {
             generate(form, seed);
-            EXPECT_TRUE(keepsTheGeneratorsRules(recent, recentAllowed)) << "seed " << seed;
+            EXPECT_TRUE(keepsTheGeneratorsRules(recent)) << "seed " << seed;
             EXPECT_TRUE(boardShowsOpenItems(form)) << "seed " << seed;
             if (HasFailure())
                 break;
@@ -299,8 +299,9 @@ TEST_F(GeneratorTest, PuzzlesFromSmallMadeUpListsKeepTheirRules)
 
         const Tally tally = generateMany(form, 5001, 60);
 
-        if (list.completes)
+        if (list.completes) {
             EXPECT_GT(tally.complete, 0);
+        }
         if (HasFailure())
             return;
     }

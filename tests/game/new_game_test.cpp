@@ -80,13 +80,16 @@ TEST_F(NewGameTest, ThePuzzleStandsCentredWithTheClockRunning)
     EXPECT_EQ(std::count(seen.begin(), seen.end(), building), long(seen.size()));
 
     ASSERT_EQ(TotalItens, game::MaxItens);
-    EXPECT_TRUE(boardShowsOpenItems(form));
+    // Word 1 is selected.
+    EXPECT_TRUE(boardShowsOpenItems(form, 1));
+    EXPECT_EQ(form.item, 1);
+    EXPECT_EQ(form.Focus, game::ItensJogo.Ponto[1]);
+    EXPECT_EQ(form.Label1.Caption(), game::ItensJogo.Dica[1]);
     EXPECT_FALSE(form.Picespere.Visible());
     EXPECT_FALSE(form.Image4.Visible());
     EXPECT_FALSE(form.Image6.Visible());
     EXPECT_TRUE(form.Label4.Visible());
     EXPECT_EQ(form.Label2.Caption(), "00:00:00");
-    EXPECT_EQ(form.Label1.Caption(), "");
     EXPECT_TRUE(form.Timer1.Enabled());
     EXPECT_EQ(form.Timer1.Interval(), 300);
     EXPECT_TRUE(form.Timer4.Enabled());
@@ -216,7 +219,7 @@ TEST_F(NewGameTest, AListOfRecentWordsOnlyStillMakesAPuzzle)
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_GT(attempts, 30);
     EXPECT_TRUE(cleared);
-    EXPECT_TRUE(boardShowsOpenItems(form));
+    EXPECT_TRUE(boardShowsOpenItems(form, 1));
     for (const QString &word : placedWords())
         EXPECT_TRUE(words.contains(word)) << word.toStdString();
     EXPECT_EQ(placedWords().removeDuplicates(), 0);

@@ -47,8 +47,8 @@ protected:
         return n;
     }
 
-    // Two-letter words from cell 27 + 52 r on, far from the cells the
-    // cases look at.
+    // Two-letter across words in ten rows from firstRow, in columns 10, 13
+    // and 16: away from the cells the cases look at.
     void placeFillers(int count, int firstRow = 10)
     {
         for (int i = 0; i < count; ++i) {

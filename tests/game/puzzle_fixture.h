@@ -70,17 +70,18 @@ inline QStringList placedWords()
 }
 
 // Whether the board shows items 1 to TotalItens, all open, as word
-// placement lays them: exactly their cells shown, white and empty, each
-// with its letter, item numbers and kind, and with its shadow; no shadow
-// elsewhere; the grid numbers of the items shown beside their first cells
-// and the others hidden.
-inline ::testing::AssertionResult boardShowsOpenItems(const game::Form1 &form)
+// placement lays them: exactly their cells shown, empty and white (light
+// yellow for the selected item), each with its letter, item numbers and
+// kind, and with its shadow; no shadow elsewhere; the grid numbers of the
+// items shown beside their first cells and the others hidden.
+inline ::testing::AssertionResult boardShowsOpenItems(const game::Form1 &form, int selected = 0)
 {
     using game::ItensJogo;
     using game::Quadrados;
     std::vector<QStringList> numbers(game::MaxQuadrados + 1);
     std::vector<QString> letter(game::MaxQuadrados + 1);
     std::vector<QString> tipo(game::MaxQuadrados + 1);
+    std::vector<bool> inSelected(game::MaxQuadrados + 1, false);
     for (int n = 1; n <= game::TotalItens; ++n) {
         const QString &sentido = ItensJogo.Sentido[n];
         if (sentido != QLatin1String("H") && sentido != QLatin1String("V"))
@@ -92,6 +93,7 @@ inline ::testing::AssertionResult boardShowsOpenItems(const game::Form1 &form)
             if (k < 1 || k > game::MaxQuadrados)
                 return ::testing::AssertionFailure() << "item " << n << " leaves the grid at cell " << k;
             numbers[k] << QString::number(n);
+            inSelected[k] = inSelected[k] || n == selected;
             letter[k] = word.mid(i, 1);
             tipo[k] = numbers[k].size() == 1 ? sentido : QStringLiteral("M");
         }
@@ -110,7 +112,8 @@ inline ::testing::AssertionResult boardShowsOpenItems(const game::Form1 &form)
             return ::testing::AssertionFailure()
                    << "cell " << k << ": Itens " << Quadrados.Itens[k].toStdString() << ", Tipo "
                    << Quadrados.Tipo[k].toStdString() << ", Solucao " << Quadrados.Solucao[k].toStdString();
-        if (Quadrados.Fixa[k] || !cell.Text().isEmpty() || cell.BackColor() != game::CorBranca)
+        const platform::Color colour = inSelected[k] ? game::CorSelecionada : game::CorBranca;
+        if (Quadrados.Fixa[k] || !cell.Text().isEmpty() || cell.BackColor() != colour)
             return ::testing::AssertionFailure() << "cell " << k << " is not open";
         const platform::PictureBox &shadow = form.PicSombra[k];
         if (!shadow.Visible() || shadow.Left() != cell.Left() + 2 || shadow.Top() != cell.Top() + 2)
