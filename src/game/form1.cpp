@@ -207,6 +207,13 @@ void Form1::connectEvents()
     Timer4.OnTimer = [this] { Timer4_Timer(); };
     Timer1.OnTimer = [this] { Timer1_Timer(); };
     Label4.Click = [this] { Label4_Click(); };
+    Timer3.OnTimer = [this] { Timer3_Timer(); };
+    Timer2.OnTimer = [this] { Timer2_Timer(); };
+    Text1.MouseMove = [this](int index, int, int, double, double) { Text1_MouseMove(index); };
+    for (platform::Control *background : {static_cast<platform::Control *>(&Pic_q1),
+                                          static_cast<platform::Control *>(&Pic_q2),
+                                          static_cast<platform::Control *>(&Picespere)})
+        background->MouseMove = [this](int, int, double, double) { Form_MouseMove(); };
 
     Lbt.Click = [this](int index) { Lbt_Click(index); };
     Text1.Change = [this](int index) { Text1_Change(index); };

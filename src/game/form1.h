@@ -64,6 +64,11 @@ public:
     void VerificaPalavra(int i);
     void SomeNoTab(int i);
 
+    // The clue box shown over a cell under the pointer.
+    void Text1_MouseMove(int Index);
+    void Timer3_Timer();
+    void Timer2_Timer();
+
     // The ranking: true when the time entered the five best.
     bool VerificaRecords(int t);
 
@@ -122,6 +127,9 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
+    // The pointer over the background (the window, the viewport, the
+    // canvas or the waiting panel) hides the clue box.
+    void Form_MouseMove() override;
 
 private:
     void layOut();

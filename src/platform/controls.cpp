@@ -70,6 +70,14 @@ int toShiftSet(Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
+QString displayText(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
 // ---------------------------------------------------------------- Control
 
 Control::Control(Container &container, QWidget *widget)
@@ -220,11 +228,12 @@ Label::Label(Container &container) : Control(container, new QLabel(container.are
 
 QLabel *Label::label() const { return static_cast<QLabel *>(widget()); }
 
-QString Label::Caption() const { return label()->text(); }
+QString Label::Caption() const { return caption_; }
 
 void Label::setCaption(const QString &caption)
 {
-    label()->setText(caption);
+    caption_ = caption;
+    label()->setText(displayText(caption));
     fitToText();
 }
 
@@ -293,7 +302,11 @@ void Label::fitToText()
     QLabel *l = label();
     const QFontMetrics fm(l->font());
     const int frame = borderStyle_ == 1 ? 2 : 0;
-    l->resize(fm.horizontalAdvance(l->text()) + frame, fm.height() + frame);
+    const QStringList lines = l->text().split(QLatin1Char('\n'));
+    int width = 0;
+    for (const QString &line : lines)
+        width = std::max(width, fm.horizontalAdvance(line));
+    l->resize(width + frame, fm.height() * int(lines.size()) + frame);
 }
 
 void Label::copyFrom(const Control &source)
@@ -306,7 +319,8 @@ void Label::copyFrom(const Control &source)
     setAlignment(s.alignment_);
     setBorderStyle(s.borderStyle_);
     setFont(s.font_);
-    label()->setText(s.Caption());
+    caption_ = s.caption_;
+    label()->setText(displayText(caption_));
     setAutoSize(s.autoSize_);
 }
 

@@ -31,6 +31,10 @@ struct FontSpec {
 
 enum class Alignment { Left = 0, Right = 1, Center = 2 };
 
+// Text as shown: a carriage return alone, or with its line feed, breaks the
+// line, as on Windows.
+QString displayText(const QString &text);
+
 // Mouse buttons as a set: 1 left, 2 right, 4 middle.  Shift keys: 1 shift,
 // 2 control, 4 alt.
 using MouseHandler = std::function<void(int button, int shift, double x, double y)>;
@@ -134,6 +138,7 @@ private:
     QLabel *label() const;
     void fitToText();
 
+    QString caption_;
     Color foreColor_ = 0;
     Color backColor_ = rgb(212, 208, 200);
     bool transparent_ = false;

@@ -88,6 +88,7 @@ Form::Form(Style style) : window_(new FormWindow(*this))
     window_->setWindowFlags(flagsFor(style));
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
     window_->installEventFilter(this);
+    window_->setMouseTracking(true);
     QPalette p = window_->palette();
     p.setColor(QPalette::Window, QColor(212, 208, 200));
     window_->setPalette(p);
@@ -253,6 +254,8 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::MouseButtonRelease) {
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             Form_Click();
+    } else if (event->type() == QEvent::MouseMove) {
+        Form_MouseMove();
     }
     return false;
 }

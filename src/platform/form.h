@@ -82,6 +82,8 @@ protected:
     virtual void Form_KeyDown(int /*KeyCode*/) {}
     // A left click on the window's own background.
     virtual void Form_Click() {}
+    // The pointer moves over the window's own background.
+    virtual void Form_MouseMove() {}
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -1,5 +1,7 @@
 #include "platform/services.h"
 
+#include "platform/controls.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -125,7 +127,7 @@ MsgAnswer systemMsgBox(const QString &text, MsgButtons buttons)
     QMessageBox box;
     box.setWindowTitle(appTitle());
     box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    box.setText(displayText(text));
     QAbstractButton *ok = nullptr, *cancel = nullptr, *yes = nullptr, *no = nullptr;
     switch (buttons) {
     case MsgButtons::OK:

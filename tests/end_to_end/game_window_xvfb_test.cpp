@@ -64,7 +64,14 @@ TEST_F(GameWindowXvfb, SplashThenCentredShapedGameWindowAndSairEnds)
     EXPECT_GE(paintedOver(shot, window, windowPicture, QRect(538, 452, 15, 17)), 5) << "number 26";
     EXPECT_GE(paintedOver(shot, window, windowPicture, QRect(563, 451, 74, 17)), 20) << "clock";
 
-    // "Sair": the middle of menu button 5.
+    // "Sair": the middle of menu button 5, once the first puzzle stands and
+    // its first word is selected (until then the menu takes no clicks).
+    const QRgb lightYellow = qRgb(255, 255, 177);
+    const QImage ready = waitForScreen(8000, [&](const QImage &screen) {
+        return pixelsOfColour(screen, viewport.translated(window), lightYellow) >= 3 * 17 * 17;
+    });
+    ASSERT_GE(pixelsOfColour(ready, viewport.translated(window), lightYellow), 3 * 17 * 17)
+        << "no word of the first puzzle was ever selected";
     const QPoint sair = window + QPoint((7875 + 1695 / 2) / 15, (3720 + 405 / 2) / 15);
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(sair.x()), QString::number(sair.y()),
                          QStringLiteral("click"), QStringLiteral("1")}));

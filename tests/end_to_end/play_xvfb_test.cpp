@@ -209,9 +209,11 @@ TEST_F(PlayXvfb, ClickTypeEraseAndSolveWithRealKeysAndPointer)
                                         LightYellow);
     ASSERT_GE(word.size(), 3u);
     const int n = int(word.size());
-    for (const Cell &cell : sameCells(cellsOnScreen(lastShot, window), first))
-        if (sameCells(word, {cell}).empty())
+    for (const Cell &cell : sameCells(cellsOnScreen(lastShot, window), first)) {
+        if (sameCells(word, {cell}).empty()) {
             EXPECT_EQ(cell.colour, White);
+        }
+    }
     EXPECT_TRUE(sameColour(lastShot.pixel(window + QPoint(33, 450)), MarkerBlue, 4));
     EXPECT_FALSE(sameColour(lastShot.pixel(window + QPoint(12, 450)), MarkerBlue, 4));
 

@@ -80,6 +80,17 @@ inline int paintedOver(const QImage &screen, QPoint window, const QImage &pictur
     return count;
 }
 
+// Pixels of a rectangle of the screen that have exactly this colour.
+inline int pixelsOfColour(const QImage &screen, const QRect &rect, QRgb colour)
+{
+    int count = 0;
+    const QRect inside = rect & screen.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += screen.pixel(x, y) == colour;
+    return count;
+}
+
 class XvfbSession : public ::testing::Test {
 protected:
     void SetUp() override
