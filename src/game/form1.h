@@ -69,6 +69,9 @@ public:
     void Timer3_Timer();
     void Timer2_Timer();
 
+    // Rebuilds the game saved in slot n of "save.ini".
+    void CarregaJogo(int n);
+
     // The ranking: true when the time entered the five best.
     bool VerificaRecords(int t);
 

@@ -49,10 +49,10 @@ void Form1::Carrega_Palavra(const QString &Palavra, int16_t ponto, const QString
         platform::TextBox &cell = Text1[k];
         if (Quadrados.Fixa[k]) {
             cell.setBackColor(CorConfirmada);
-            cell.setText(Quadrados.Solucao[k]);
+            escreveCelula(k, Quadrados.Solucao[k]);
         } else {
             cell.setBackColor(CorBranca);
-            cell.setText(QString());
+            escreveCelula(k, QString());
         }
         cell.setVisible(true);
         platform::doEvents();

@@ -20,8 +20,10 @@ namespace platform {
 QFont toQFont(const FontSpec &spec)
 {
     // The classic Windows sans faces are drawn with Liberation Sans, which
-    // keeps their metrics; sizes are points at 96 DPI.
-    QFont font(QStringLiteral("Liberation Sans"));
+    // keeps their metrics, and the wide Verdana with DejaVu Sans, its
+    // look-alike; sizes are points at 96 DPI.
+    const bool wide = spec.name.compare(QLatin1String("Verdana"), Qt::CaseInsensitive) == 0;
+    QFont font(wide ? QStringLiteral("DejaVu Sans") : QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(std::max(1, int(std::lround(spec.size * 96.0 / 72.0))));
     font.setBold(spec.bold);

@@ -1,0 +1,232 @@
+#include "game/dialogs/menu_dialogs.h"
+#include "game/dialogs/saved_games.h"
+#include "game/dialogs/slot_dialog.h"
+#include "game/game_data.h"
+#include "game/pictures.h"
+#include "platform/profile.h"
+#include "platform/services.h"
+#include "services/helpers.h"
+#include "services/ini_reading.h"
+#include "services/process_state.h"
+#include "services/skinned_windows.h"
+
+#include <QLocale>
+
+namespace game {
+
+using platform::FontSpec;
+
+namespace {
+
+const FontSpec TitleFont{QStringLiteral("Arial Black"), 12, true};
+const FontSpec SlotFont{QStringLiteral("Verdana"), 12, false};
+const FontSpec CancelFont{QStringLiteral("Verdana"), 12, true};
+constexpr platform::Color Azul = platform::rgb(0, 0, 255);
+constexpr platform::Color Preto = platform::rgb(0, 0, 0);
+constexpr platform::Color Branco = platform::rgb(255, 255, 255);
+const QString SalvarAqui = QStringLiteral("Salvar aqui");
+
+} // namespace
+
+// ---------------------------------------------------------------- SlotDialog
+
+SlotDialog::SlotDialog(const Layout &layout)
+    : platform::Form(Style::Dialog), Label1(*this), Image3(*this), Image1(*this), LbSave(*this)
+{
+    setCaption(QStringLiteral("Quelvaro Zq"));
+    setPicture(loadPicture(layout.picture));
+    setClientSize(3765, 5595);
+
+    Label1.move(layout.titleLeft, layout.titleTop, layout.titleWidth, 345);
+    Label1.setTransparent(true);
+    Label1.setForeColor(Branco);
+    Label1.setFont(TitleFont);
+    Label1.setAutoSize(true);
+    Label1.setCaption(layout.title);
+
+    Image3.move(layout.stripLeft, layout.stripTop, 3225, 360);
+    Image1.move(layout.closeLeft, layout.closeTop, 300, 315);
+
+    for (int k = 1; k <= MaxLocais + 1; ++k) {
+        platform::Label &label = LbSave.load(k);
+        label.setTransparent(true);
+        label.setAlignment(platform::Alignment::Center);
+        if (k <= MaxLocais) {
+            label.setFont(SlotFont);
+            label.move(layout.slotLeft, layout.slotTop + 405 * (k - 1), 3270, 285);
+        } else {
+            label.setFont(CancelFont);
+            label.move(layout.cancelLeft, layout.cancelTop, layout.cancelWidth, 285);
+            label.setCaption(QStringLiteral("Cancelar"));
+        }
+        label.setVisible(true);
+    }
+
+    LbSave.Click = [this](int index) { LbSave_Click(index); };
+    LbSave.MouseMove = [this](int index, int, int, double, double) { LbSave_MouseMove(index); };
+    Image1.Click = [this] { unload(); };
+    Image3.MouseMove = [this](int button, int, double, double) { services::DragByTitleStrip(*this, button); };
+}
+
+void SlotDialog::loadSlots(const QString &emptyText)
+{
+    services::ApplyWindowRegion(*this);
+    services::CentralizaForm(*this);
+    const QString file = savedGamesFile();
+    for (int k = 1; k <= MaxLocais; ++k) {
+        const QString nome = services::LeINI(slotSection(k), QStringLiteral("Nome"), file, QString());
+        LbSave[k].setCaption(nome.isEmpty() ? emptyText : nome);
+    }
+}
+
+void SlotDialog::LbSave_MouseMove(int Index)
+{
+    if (Index == UltimoItem)
+        return;
+    LbSave[Index].setForeColor(Azul);
+    if (UltimoItem != 0)
+        LbSave[UltimoItem].setForeColor(Preto);
+    UltimoItem = uint8_t(Index);
+}
+
+// ---------------------------------------------------------------- FrmSalvar
+
+FrmSalvar::FrmSalvar()
+    : SlotDialog({QStringLiteral("save"), QStringLiteral("Salvar Jogo"), 150, 75, 1575, 90, 90, 3435, 45,
+                  240, 615, 255, 4890, 3270})
+{
+}
+
+void FrmSalvar::Form_Load() { loadSlots(SalvarAqui); }
+
+void FrmSalvar::LbSave_Click(int Index)
+{
+    services::TocaSom(QStringLiteral("click.wav"));
+    if (Index == MaxLocais + 1) {
+        unload();
+        return;
+    }
+    const QString atual = LbSave[Index].Caption();
+    const bool ocupado = atual != SalvarAqui;
+    if (ocupado
+        && platform::msgBox(QStringLiteral("Deseja sobregravar ") + atual + QStringLiteral("?"),
+                            platform::MsgButtons::YesNo)
+               == platform::MsgAnswer::No) {
+        unload();
+        return;
+    }
+    {
+        FrmSalvar2 nome(this);
+        nome.Label3.setCaption(QString::number(Index));
+        if (ocupado)
+            nome.Text1.setText(atual);
+        nome.showModal();
+    }
+    unload();
+}
+
+// ---------------------------------------------------------------- FrmSalvar2
+
+FrmSalvar2::FrmSalvar2(platform::Form *slotDialog)
+    : platform::Form(Style::Dialog), Label1(*this), Label2(*this), Text1(*this), Command1(*this),
+      Label3(*this), Image1(*this), Image3(*this), slotDialog_(slotDialog)
+{
+    setCaption(QStringLiteral("Quelvaro Zq"));
+    setPicture(loadPicture(QStringLiteral("name")));
+    setClientSize(4245, 1485);
+
+    Label1.move(180, 90, 1575, 345);
+    Label1.setTransparent(true);
+    Label1.setForeColor(Branco);
+    Label1.setFont(TitleFont);
+    Label1.setAutoSize(true);
+    Label1.setCaption(QStringLiteral("Salvar Jogo"));
+
+    Label2.move(405, 570, 2940, 315);
+    Label2.setTransparent(true);
+    Label2.setFont(FontSpec{QStringLiteral("Arial"), 9.75, true});
+    Label2.setCaption(QStringLiteral("Informe um nome para o jogo:"));
+
+    Text1.move(375, 915, 3120, 360);
+    Text1.setMaxLength(14);
+
+    Command1.move(3510, 915, 570, 360);
+    Command1.setCaption(QStringLiteral("OK"));
+
+    Label3.move(75, 1200, 195, 240);
+    Label3.setVisible(false);
+
+    Image1.move(3870, 60, 345, 315);
+    Image3.move(60, 60, 3675, 360);
+
+    Command1.Click = [this] { Command1_Click(); };
+    Image1.Click = [this] { unload(); };
+    Image3.MouseMove = [this](int button, int, double, double) { services::DragByTitleStrip(*this, button); };
+}
+
+void FrmSalvar2::Form_Load()
+{
+    services::ApplyWindowRegion(*this);
+    services::CentralizaForm(*this);
+}
+
+void FrmSalvar2::Form_Activate()
+{
+    if (!Text1.Text().isEmpty()) {
+        Text1.setSelStart(0);
+        Text1.setSelLength(int(Text1.Text().size()));
+    }
+    Text1.setFocus();
+}
+
+void FrmSalvar2::Form_KeyDown(int KeyCode)
+{
+    if (KeyCode == 13)
+        Command1_Click();
+}
+
+void FrmSalvar2::Command1_Click()
+{
+    hide();
+    if (slotDialog_)
+        slotDialog_->hide();
+    platform::doEvents();
+    platform::doEvents();
+    if (Text1.Text().isEmpty())
+        Text1.setText(QStringLiteral("Sem nome ") + Label3.Caption());
+    SalvarJogo(Label3.Caption().toInt(), Text1.Text());
+    unload();
+}
+
+void FrmSalvar2::SalvarJogo(int n, const QString &NomeJogo)
+{
+    const QString section = slotSection(n);
+    QList<platform::ProfileValue> values;
+    values.append({section, QStringLiteral("Nome"), NomeJogo});
+    for (int i = 1; i <= MaxItens; ++i) {
+        const QString number = QString::number(i);
+        values.append({section, QStringLiteral("Palavra") + number, ItensJogo.Palavra[i]});
+        values.append({section, QStringLiteral("Dica") + number, ItensJogo.Dica[i]});
+        values.append({section, QStringLiteral("Ponto") + number, QString::number(ItensJogo.Ponto[i])});
+        values.append({section, QStringLiteral("Sentido") + number, ItensJogo.Sentido[i]});
+        values.append({section, QStringLiteral("ItemResolvido") + number,
+                       ItensJogo.ItemResolvido[i] ? QStringLiteral("True") : QStringLiteral("False")});
+    }
+    // The time with its fraction, in the user's decimal sign and without
+    // group separators.
+    QString tempo = QString::number(platform::secondsSinceMidnight() - InicioJogo, 'f', 2);
+    tempo.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+    values.append({section, QStringLiteral("Tempo"), tempo});
+
+    // One replacement of the file: a slot is never left half written.
+    if (!platform::writePrivateProfileStrings(values, savedGamesFile()))
+        platform::msgBox(QStringLiteral("Não foi possível salvar o jogo em \"%1\".").arg(ArquivoJogos));
+}
+
+void showSaveDialog()
+{
+    FrmSalvar dialog;
+    dialog.showModal();
+}
+
+} // namespace game

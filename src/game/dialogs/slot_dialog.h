@@ -1,0 +1,83 @@
+#pragma once
+// The common face of the save and open dialogs: a title, ten slot labels and
+// "Cancelar", the label under the pointer shown in blue.
+
+#include "platform/control_array.h"
+#include "platform/controls.h"
+#include "platform/form.h"
+
+#include <cstdint>
+
+namespace game {
+
+class SlotDialog : public platform::Form {
+public:
+    platform::Label Label1;                          // title
+    platform::Image Image3;                          // title strip
+    platform::Image Image1;                          // close glyph
+    platform::ControlArray<platform::Label> LbSave;  // slots 1 to 10, 11 "Cancelar"
+
+protected:
+    struct Layout {
+        QString picture;
+        QString title;
+        int titleLeft, titleTop, titleWidth;
+        int stripLeft, stripTop;
+        int closeLeft, closeTop;
+        int slotLeft, slotTop;
+        int cancelLeft, cancelTop, cancelWidth;
+    };
+    explicit SlotDialog(const Layout &layout);
+
+    // Region, centring, and each slot's name or the text of an empty slot.
+    void loadSlots(const QString &emptyText);
+    virtual void LbSave_Click(int Index) = 0;
+    void LbSave_MouseMove(int Index);
+
+    uint8_t UltimoItem = 0;
+};
+
+class FrmSalvar : public SlotDialog {
+public:
+    FrmSalvar();
+
+protected:
+    void Form_Load() override;
+    void LbSave_Click(int Index) override;
+};
+
+class FrmCarregar : public SlotDialog {
+public:
+    FrmCarregar();
+
+protected:
+    void Form_Load() override;
+    void LbSave_Click(int Index) override;
+};
+
+// Asks the name of a save and writes the slot.
+class FrmSalvar2 : public platform::Form {
+public:
+    explicit FrmSalvar2(platform::Form *slotDialog = nullptr);
+
+    platform::Label Label1;          // title
+    platform::Label Label2;          // prompt
+    platform::TextBox Text1;         // the save's name
+    platform::CommandButton Command1; // OK
+    platform::Label Label3;          // the slot number
+    platform::Image Image1;          // close glyph
+    platform::Image Image3;          // title strip
+
+    void SalvarJogo(int n, const QString &NomeJogo);
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int KeyCode) override;
+
+private:
+    void Command1_Click();
+    platform::Form *slotDialog_;
+};
+
+} // namespace game
