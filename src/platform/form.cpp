@@ -158,11 +158,11 @@ void Form::show()
 void Form::showModal()
 {
     window_->setWindowModality(Qt::ApplicationModal);
+    Form *previous = activeForm == this ? nullptr : activeForm;
+    QPointer<QWidget> previousWindow = previous ? previous->window_ : nullptr;
     show();
     if (!window_->isVisible())
         return;
-    Form *previous = activeForm == this ? nullptr : activeForm;
-    QPointer<QWidget> previousWindow = previous ? previous->window_ : nullptr;
     QEventLoop loop;
     modalLoop_ = &loop;
     loop.exec();
@@ -172,6 +172,8 @@ void Form::showModal()
     if (previousWindow && previousWindow->isVisible()) {
         previousWindow->raise();
         previousWindow->activateWindow();
+        if (activeForm != previous)
+            previous->activated();
     }
 }
 

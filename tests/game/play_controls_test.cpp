@@ -43,26 +43,29 @@ const int U8 = cellAt(3, 12);  // LUA and MEU
 const int I26 = cellAt(16, 13); // REI's last letter: the last cell in use
 
 // Chance draws of our choosing, so that a help request scans the way a test
-// says: up from cell 1, or down from cell 572.  The last draw repeats.
+// says: up from cell 1, or down from cell 572.  Once they are used up, a
+// seeded source takes over (a puzzle cannot be built from one draw).
 class ScriptedDraws : public platform::RandomSource {
 public:
-    explicit ScriptedDraws(const std::vector<bool> &upwards)
+    explicit ScriptedDraws(const std::vector<bool> &upwards) : then_(platform::makeSeededRandomSource(7))
     {
         // Sorteia(50) is true for a draw below 0.49.
         for (bool up : upwards)
             draws_.push_back(up ? 0.0 : 0.99);
     }
-    void reseed(double) override {}
+    void reseed(double seed) override { then_->reseed(seed); }
     double next() override
     {
+        if (draws_.empty())
+            return then_->next();
         const double draw = draws_.front();
-        if (draws_.size() > 1)
-            draws_.pop_front();
+        draws_.pop_front();
         return draw;
     }
 
 private:
     std::deque<double> draws_;
+    std::unique_ptr<platform::RandomSource> then_;
 };
 
 void scanDirections(const std::vector<bool> &upwards)
@@ -342,7 +345,7 @@ TEST_F(PlayControlsTest, HelpRevealsAnEmptyCrossingFirstAndNeverATypedLetter)
 TEST_F(PlayControlsTest, EachRevealAddsTwoMinutesAtTheNextTickAndSelectsTheCrossingsWordsInTurn)
 {
     ASSERT_EQ(clockAt(Start + 10), QStringLiteral("00:00:10"));
-    scanDirections({Up});
+    scanDirections({Up, Up});
 
     // The first press on a crossing of two open words, in this window,
     // selects the later-placed one.
@@ -389,6 +392,8 @@ TEST_F(PlayControlsTest, GivingUpShowsTheMissingAndWrongLettersInRedAndFreezesTh
     solveTen();
     clickNumber(2);
     type(QString::fromUtf8("cã"));
+    // A word file may hold its words in lower case.
+    Quadrados.Solucao[V3] = QStringLiteral("v");
     ASSERT_EQ(form->Focus, O2);
     ASSERT_EQ(clockAt(Start + 65), QStringLiteral("00:01:05"));
     const GameState before = state();
@@ -565,7 +570,12 @@ TEST_F(PlayControlsTest, TheFirstMenuButtonGivesUpStartsANewGameOrWaits)
 
         clickMenu(0);
 
-        EXPECT_EQ(sounds, clicks(1));
+        // A new game's selection of word 1 clicks too.
+        ASSERT_FALSE(sounds.isEmpty());
+        EXPECT_EQ(sounds.front(), sound(QStringLiteral("click.wav")));
+        if (c.outcome != NewGame) {
+            EXPECT_EQ(sounds, clicks(1));
+        }
         EXPECT_EQ(messages, QStringList());
         switch (c.outcome) {
         case Nothing:

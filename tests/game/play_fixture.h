@@ -203,13 +203,13 @@ struct KnownWord {
 
 // Items 1 to 8 cross each other; 9 to 26 stand apart in rows below them.
 //
-//       2 3 4 5 6 . . . 10 11 12
+//       2 3 4 5 . . . . 10 11 12
 //   2   C A S A          A  S  L      1 CASA across, 2 AÇÃO down,
 //   3     Ç              M  E  U      3 OVO across, 4 BOLO down (its O
-//   4     Ã     B        A  M  A      crossing OVO's last letter);
+//   4     Ã   B          A  M  A      crossing OVO's last letter);
 //   5     O V O                       5 AMA, 6 SEM, 7 LUA down, and 8 MEU
-//   6           L                     across, every cell of it a crossing.
-//   7           O
+//   6         L                       across, every cell of it a crossing.
+//   7         O
 inline const std::vector<KnownWord> &knownWords()
 {
     static const std::vector<KnownWord> words = [] {

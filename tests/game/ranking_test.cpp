@@ -10,6 +10,8 @@
 
 #include <QDir>
 
+#include <unistd.h>
+
 namespace game_test {
 namespace {
 
@@ -266,14 +268,31 @@ TEST_F(RankingTest, AFailedWriteIsReportedAndTheTimeCountsAsNotEntered)
     struct Case {
         const char *what;
         std::function<void()> prepare;
+        bool evenForRoot = true;
     };
     const Case cases[] = {
+        {"a read-only file",
+         [this] {
+             writeRanking({{"Ana", "900"}});
+             ASSERT_TRUE(QFile::setPermissions(rankingPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+         },
+         false},
+        {"a folder in the file's place",
+         [this] {
+             QFile::setPermissions(rankingPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+             QFile::remove(rankingPath());
+             ASSERT_TRUE(QDir().mkpath(rankingPath()));
+         }},
         {"no data folder", [this] { ASSERT_TRUE(QDir(dataFile(QString())).removeRecursively()); }},
-        {"a folder in the file's place", [this] { ASSERT_TRUE(QDir().mkpath(rankingPath())); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        // The superuser writes read-only files all the same.
+        if (!c.evenForRoot && ::geteuid() == 0)
+            continue;
         c.prepare();
+        const bool wasFile = QFileInfo(rankingPath()).isFile();
+        const QByteArray before = readBytes(rankingPath());
         messages.clear();
         ModalScript dialogs;
         dialogs.then(answerName(QStringLiteral("Ana")));
@@ -284,7 +303,8 @@ TEST_F(RankingTest, AFailedWriteIsReportedAndTheTimeCountsAsNotEntered)
         EXPECT_EQ(dialogs.opened(), 1) << "the table must not show";
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].contains(QStringLiteral("\"Ranking.dat\""))) << messages[0].toStdString();
-        EXPECT_FALSE(QFileInfo(rankingPath()).isFile());
+        EXPECT_EQ(QFileInfo(rankingPath()).isFile(), wasFile);
+        EXPECT_EQ(readBytes(rankingPath()), before);
     }
 }
 

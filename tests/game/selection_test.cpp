@@ -106,7 +106,7 @@ TEST_F(SelectionTest, PressesOnACrossingAlternateAndADoubleClickIsTwoPresses)
         {"press", A1, false, 2},
         {"press again", A1, false, 1},
         {"another crossing", O3, false, 3},
-        {"double click, through word 2", A1, true, 2},
+        {"double click: word 1, then word 2", A1, true, 2},
         {"press after the double click", A1, false, 1},
     };
     int presses = 0;

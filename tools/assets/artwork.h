@@ -23,3 +23,7 @@ QImage drawDownArrow();
 QImage drawDirectionArrows();
 QImage drawHandPointer();
 QImage drawIcon(int size);
+
+// The About window: the maker's logo and the download control's icon.
+QImage drawAboutLogo();
+QImage drawDownloadIcon();

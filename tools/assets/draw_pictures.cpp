@@ -76,6 +76,8 @@ int main(int argc, char* argv[])
         {"icon16", [] { return drawIcon(16); }, Kind::withAlpha},
         {"icon32", [] { return drawIcon(32); }, Kind::withAlpha},
         {"icon48", [] { return drawIcon(48); }, Kind::withAlpha},
+        {"logo", drawAboutLogo, Kind::opaque},
+        {"download", drawDownloadIcon, Kind::opaque},
     };
     for (const Picture& picture : pictures) {
         QImage image = picture.draw();

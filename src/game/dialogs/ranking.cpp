@@ -57,7 +57,7 @@ bool Form1::VerificaRecords(int t)
 
     QList<platform::ProfileValue> values;
     for (int j = MaxRanking; j >= place + 1; --j)
-        for (const QString key : {QStringLiteral("Nome"), QStringLiteral("Tempo")})
+        for (const QString &key : {QStringLiteral("Nome"), QStringLiteral("Tempo")})
             values.append({rankingSection(j), key,
                            services::LeINI(rankingSection(j - 1), key, file, QString())});
     values.append({rankingSection(place), QStringLiteral("Nome"), services::NomeJogador.text()});

@@ -10,13 +10,17 @@ QString savedGamesFile() { return services::joinPath(services::PastaDados, Arqui
 
 QString slotSection(int n) { return QStringLiteral("jogo") + QString::number(n); }
 
+// The clock counts whole seconds in an int; "inf" and larger times would
+// overflow it.
+constexpr double MaiorTempo = 1e9;
+
 bool parseSavedTime(const QString &text, double &seconds)
 {
     QString number = text.trimmed();
     number.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     seconds = number.toDouble(&ok);
-    return ok && seconds >= 0;
+    return ok && seconds >= 0 && seconds < MaiorTempo;
 }
 
 bool slotCanBeLoaded(int n)

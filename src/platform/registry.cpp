@@ -1,0 +1,789 @@
+#include "platform/registry.h"
+
+#include "platform/ansi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include <sys/stat.h>
+
+// The file, Windows-1252 text with CR LF line ends:
+//
+//   QUELVAROZQ REGISTRY 1
+//   [HKEY_CURRENT_USER\Control Panel\Desktop\WindowMetrics]
+//   "AppliedDPI"=dword:00000060
+//   "Name"="text%00"
+//   "Bytes"=hex:0a,ff
+//   "Other"=hex(7):61,00
+//   END
+//
+// A key line stands for a key that has values or no subkeys; the keys above
+// it exist through it.  In names and texts the bytes below 0x20, 0x7F, "%"
+// and the double quote are written as "%" and two hex digits, so that every
+// name and every text fits on its line.  A file that breaks any of this, or
+// lacks the last line, is damaged.
+
+namespace platform {
+namespace {
+
+constexpr int RootCount = 7;
+const std::array<const char *, RootCount> kRootNames = {
+    "HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS",
+    "HKEY_PERFORMANCE_DATA", "HKEY_CURRENT_CONFIG", "HKEY_DYN_DATA",
+};
+
+const QByteArray kHeader("QUELVAROZQ REGISTRY 1");
+const QByteArray kEnd("END");
+constexpr qint64 kMaxFileSize = qint64(64) << 20;
+constexpr int kMaxValueNameLength = 16383;
+constexpr HKEY kFirstHandle = 0x100;
+constexpr HKEY kLastHandle = 0x7FFFFFF0;
+
+struct Value {
+    QString name;
+    uint32_t type = REG_NONE;
+    QByteArray data;
+};
+
+struct Key {
+    QString name;
+    std::vector<Value> values;
+    std::vector<Key> subkeys; // in alphabetical order ignoring case
+};
+
+using Tree = std::array<Key, RootCount>;
+
+struct OpenKey {
+    int root = 0;
+    QStringList path;
+    uint32_t access = 0;
+};
+
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    bool operator==(const FileIdentity &o) const
+    {
+        if (exists != o.exists)
+            return false;
+        return !exists
+               || (device == o.device && inode == o.inode && size == o.size
+                   && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec);
+    }
+
+    static FileIdentity of(const QString &path)
+    {
+        FileIdentity id;
+        struct stat st;
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+            id.exists = true;
+            id.device = st.st_dev;
+            id.inode = st.st_ino;
+            id.size = st.st_size;
+            id.modified = st.st_mtim;
+        }
+        return id;
+    }
+};
+
+struct Registry {
+    QMutex mutex;
+    QString explicitPath;
+    bool loaded = false;
+    bool damaged = false;
+    FileIdentity identity;
+    Tree tree;
+    std::map<HKEY, OpenKey> handles;
+    HKEY nextHandle = kFirstHandle;
+};
+
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+QString defaultFile()
+{
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || !QDir::isAbsolutePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/QuelvaroZq/registry.dat");
+}
+
+QString currentFile(const Registry &r)
+{
+    return r.explicitPath.isEmpty() ? defaultFile() : r.explicitPath;
+}
+
+// ------------------------------------------------------------------ names
+
+// A name as the ANSI functions receive it: a C string in the code page.
+QString cString(const QString &text)
+{
+    const qsizetype nul = text.indexOf(QChar(0));
+    return fromAnsi(toAnsi(nul < 0 ? text : text.left(nul)));
+}
+
+QString folded(const QString &name)
+{
+    return name.toUpper();
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && folded(a) == folded(b);
+}
+
+Key *subkey(Key &key, const QString &name)
+{
+    for (Key &k : key.subkeys)
+        if (sameName(k.name, name))
+            return &k;
+    return nullptr;
+}
+
+Value *value(Key &key, const QString &name)
+{
+    for (Value &v : key.values)
+        if (sameName(v.name, name))
+            return &v;
+    return nullptr;
+}
+
+Key *find(Tree &tree, int root, const QStringList &path)
+{
+    Key *key = &tree[root];
+    for (const QString &name : path) {
+        key = subkey(*key, name);
+        if (!key)
+            return nullptr;
+    }
+    return key;
+}
+
+Key &addSubkey(Key &parent, const QString &name)
+{
+    const QString f = folded(name);
+    auto at = parent.subkeys.begin();
+    while (at != parent.subkeys.end() && folded(at->name) < f)
+        ++at;
+    Key k;
+    k.name = name;
+    return *parent.subkeys.insert(at, std::move(k));
+}
+
+Key &makePath(Tree &tree, int root, const QStringList &path)
+{
+    Key *key = &tree[root];
+    for (const QString &name : path) {
+        Key *next = subkey(*key, name);
+        key = next ? next : &addSubkey(*key, name);
+    }
+    return *key;
+}
+
+// Splits a sub path into key names.  One trailing "\" is allowed.
+int32_t splitSubKey(const QString &subKey, QStringList *parts)
+{
+    QString s = cString(subKey);
+    if (s.endsWith(QLatin1Char('\\')))
+        s.chop(1);
+    parts->clear();
+    if (s.isEmpty())
+        return ERROR_SUCCESS;
+    *parts = s.split(QLatin1Char('\\'));
+    for (const QString &p : std::as_const(*parts)) {
+        if (p.isEmpty())
+            return ERROR_BAD_PATHNAME;
+        if (p.size() > MaxKeyNameLength)
+            return ERROR_INVALID_PARAMETER;
+    }
+    return ERROR_SUCCESS;
+}
+
+// What Windows always has and the program reads.
+void addBaseline(Tree &tree)
+{
+    Key &metrics = makePath(tree, int(HKEY_CURRENT_USER - HKEY_CLASSES_ROOT),
+                            {QStringLiteral("Control Panel"), QStringLiteral("Desktop"),
+                             QStringLiteral("WindowMetrics")});
+    const QString name = QStringLiteral("AppliedDPI");
+    if (!value(metrics, name)) {
+        const uint32_t dpi = 96;
+        metrics.values.push_back({name, REG_DWORD, QByteArray(reinterpret_cast<const char *>(&dpi), 4)});
+    }
+}
+
+// ------------------------------------------------------------------- file
+
+bool mustEscape(unsigned char b)
+{
+    return b < 0x20 || b == 0x7F || b == '%' || b == '"';
+}
+
+QByteArray escaped(const QByteArray &bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (mustEscape(b)) {
+            out += '%';
+            out += QByteArray::number(b, 16).rightJustified(2, '0').toUpper();
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool unescaped(const QByteArray &text, QByteArray *out)
+{
+    out->clear();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b == '%') {
+            if (i + 2 >= text.size())
+                return false;
+            const int hi = hexDigit(text[i + 1]);
+            const int lo = hexDigit(text[i + 2]);
+            if (hi < 0 || lo < 0)
+                return false;
+            out->append(char(hi * 16 + lo));
+            i += 2;
+        } else if (mustEscape(b)) {
+            return false;
+        } else {
+            out->append(char(b));
+        }
+    }
+    return true;
+}
+
+QByteArray hexList(const QByteArray &data)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (i)
+            out += ',';
+        out += QByteArray::number(static_cast<unsigned char>(data[i]), 16).rightJustified(2, '0');
+    }
+    return out;
+}
+
+bool parseHexList(const QByteArray &text, QByteArray *out)
+{
+    out->clear();
+    if (text.isEmpty())
+        return true;
+    const QList<QByteArray> pairs = text.split(',');
+    for (const QByteArray &p : pairs) {
+        if (p.size() != 2 || hexDigit(p[0]) < 0 || hexDigit(p[1]) < 0)
+            return false;
+        out->append(char(hexDigit(p[0]) * 16 + hexDigit(p[1])));
+    }
+    return true;
+}
+
+void writeKey(QByteArray &out, const QByteArray &path, const Key &key, bool isRoot)
+{
+    if (!key.values.empty() || (key.subkeys.empty() && !isRoot)) {
+        out += '[' + path + "]\r\n";
+        for (const Value &v : key.values) {
+            out += '"' + escaped(toAnsi(v.name)) + "\"=";
+            if (v.type == REG_SZ) {
+                out += '"' + escaped(v.data) + '"';
+            } else if (v.type == REG_DWORD && v.data.size() == 4) {
+                uint32_t n;
+                std::memcpy(&n, v.data.constData(), 4);
+                out += "dword:" + QByteArray::number(n, 16).rightJustified(8, '0');
+            } else if (v.type == REG_BINARY) {
+                out += "hex:" + hexList(v.data);
+            } else {
+                out += "hex(" + QByteArray::number(v.type, 16) + "):" + hexList(v.data);
+            }
+            out += "\r\n";
+        }
+    }
+    for (const Key &k : key.subkeys)
+        writeKey(out, path + '\\' + escaped(toAnsi(k.name)), k, false);
+}
+
+QByteArray serialize(const Tree &tree)
+{
+    QByteArray out = kHeader + "\r\n";
+    for (int r = 0; r < RootCount; ++r)
+        writeKey(out, kRootNames[r], tree[r], true);
+    out += kEnd + "\r\n";
+    return out;
+}
+
+bool parseValueLine(const QByteArray &line, Key &key)
+{
+    const qsizetype close = line.indexOf('"', 1);
+    if (close < 0 || close + 1 >= line.size() || line[close + 1] != '=')
+        return false;
+    QByteArray nameBytes;
+    if (!unescaped(line.mid(1, close - 1), &nameBytes) || nameBytes.contains('\0'))
+        return false;
+    const QString name = fromAnsi(nameBytes);
+    if (name.size() > kMaxValueNameLength || value(key, name))
+        return false;
+
+    const QByteArray data = line.mid(close + 2);
+    Value v;
+    v.name = name;
+    if (data.size() >= 2 && data.startsWith('"') && data.endsWith('"')) {
+        v.type = REG_SZ;
+        if (!unescaped(data.mid(1, data.size() - 2), &v.data))
+            return false;
+    } else if (data.startsWith("dword:")) {
+        const QByteArray digits = data.mid(6);
+        if (digits.size() != 8)
+            return false;
+        for (char c : digits)
+            if (hexDigit(c) < 0)
+                return false;
+        const uint32_t n = digits.toUInt(nullptr, 16);
+        v.type = REG_DWORD;
+        v.data = QByteArray(reinterpret_cast<const char *>(&n), 4);
+    } else if (data.startsWith("hex:")) {
+        v.type = REG_BINARY;
+        if (!parseHexList(data.mid(4), &v.data))
+            return false;
+    } else if (data.startsWith("hex(")) {
+        const qsizetype end = data.indexOf("):");
+        if (end < 5 || end > 12)
+            return false;
+        for (char c : data.mid(4, end - 4))
+            if (hexDigit(c) < 0)
+                return false;
+        v.type = data.mid(4, end - 4).toUInt(nullptr, 16);
+        if (!parseHexList(data.mid(end + 2), &v.data))
+            return false;
+    } else {
+        return false;
+    }
+    key.values.push_back(std::move(v));
+    return true;
+}
+
+Key *parseKeyLine(const QByteArray &line, Tree &tree)
+{
+    const QList<QByteArray> parts = line.mid(1, line.size() - 2).split('\\');
+    int root = -1;
+    for (int r = 0; r < RootCount; ++r)
+        if (parts[0] == kRootNames[r])
+            root = r;
+    if (root < 0 || parts.size() - 1 > MaxKeyDepth)
+        return nullptr;
+    QStringList path;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        QByteArray name;
+        if (parts[i].isEmpty() || !unescaped(parts[i], &name) || name.contains('\0'))
+            return nullptr;
+        path << fromAnsi(name);
+        if (path.last().size() > MaxKeyNameLength)
+            return nullptr;
+    }
+    return &makePath(tree, root, path);
+}
+
+bool parse(const QByteArray &bytes, Tree &tree)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    for (QByteArray &l : lines)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.size() < 2 || lines.first() != kHeader || lines.last() != kEnd)
+        return false;
+    Key *key = nullptr;
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+        const QByteArray &line = lines[i];
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith('[') && line.endsWith(']') && line.size() >= 2) {
+            key = parseKeyLine(line, tree);
+            if (!key)
+                return false;
+        } else if (line.startsWith('"') && key) {
+            if (!parseValueLine(line, *key))
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void load(Registry &r, const QString &file, const FileIdentity &id)
+{
+    r.tree = Tree();
+    r.damaged = false;
+    if (id.exists) {
+        QFile f(file);
+        bool ok = id.size <= kMaxFileSize && f.open(QIODevice::ReadOnly);
+        if (ok) {
+            Tree read;
+            ok = parse(f.readAll(), read);
+            if (ok)
+                r.tree = std::move(read);
+        }
+        r.damaged = !ok;
+    }
+    addBaseline(r.tree);
+    r.identity = id;
+    r.loaded = true;
+}
+
+void refresh(Registry &r)
+{
+    const QString file = currentFile(r);
+    const FileIdentity id = FileIdentity::of(file);
+    if (!r.loaded || !(id == r.identity))
+        load(r, file, id);
+}
+
+bool save(Registry &r, const Tree &tree)
+{
+    const QString file = currentFile(r);
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return false;
+    if (r.damaged && r.identity.exists) {
+        const QString kept = file + QStringLiteral(".damaged");
+        QFile::remove(kept);
+        QFile::rename(file, kept);
+    }
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(serialize(tree));
+    if (!out.commit())
+        return false;
+    r.damaged = false;
+    r.identity = FileIdentity::of(file);
+    return true;
+}
+
+// Applies change to a copy of the registry and keeps the copy once the file
+// holds it.
+template <typename Change>
+int32_t changed(Registry &r, Change change)
+{
+    Tree next = r.tree;
+    const int32_t rc = change(next);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    if (!save(r, next))
+        return ERROR_WRITE_FAULT;
+    r.tree = std::move(next);
+    return ERROR_SUCCESS;
+}
+
+// ---------------------------------------------------------------- handles
+
+bool isRoot(HKEY key)
+{
+    return key >= HKEY_CLASSES_ROOT && key < HKEY_CLASSES_ROOT + RootCount;
+}
+
+// The key a handle stands for.
+int32_t opened(Registry &r, HKEY key, OpenKey *out)
+{
+    if (isRoot(key)) {
+        *out = {int(key - HKEY_CLASSES_ROOT), {}, KEY_ALL_ACCESS};
+        return ERROR_SUCCESS;
+    }
+    const auto it = r.handles.find(key);
+    if (it == r.handles.end())
+        return ERROR_INVALID_HANDLE;
+    *out = it->second;
+    return find(r.tree, out->root, out->path) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+}
+
+// The key a handle stands for, when the handle has the access needed.
+int32_t openedWith(Registry &r, HKEY key, uint32_t access, OpenKey *out, Key **k)
+{
+    const int32_t rc = opened(r, key, out);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    if ((out->access & access) != access)
+        return ERROR_ACCESS_DENIED;
+    *k = find(r.tree, out->root, out->path);
+    return ERROR_SUCCESS;
+}
+
+HKEY newHandle(Registry &r, const OpenKey &key)
+{
+    while (r.handles.count(r.nextHandle)) {
+        r.nextHandle += 4;
+        if (r.nextHandle > kLastHandle)
+            r.nextHandle = kFirstHandle;
+    }
+    const HKEY h = r.nextHandle;
+    r.handles[h] = key;
+    r.nextHandle = h + 4 > kLastHandle ? kFirstHandle : h + 4;
+    return h;
+}
+
+} // namespace
+
+int32_t regOpenKeyEx(HKEY key, const QString &subKey, uint32_t access, HKEY *result)
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    refresh(r);
+    OpenKey base;
+    int32_t rc = opened(r, key, &base);
+    QStringList parts;
+    if (rc == ERROR_SUCCESS)
+        rc = splitSubKey(subKey, &parts);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    OpenKey target{base.root, base.path + parts, access};
+    if (!find(r.tree, target.root, target.path))
+        return ERROR_FILE_NOT_FOUND;
+    if (target.path.isEmpty() && isRoot(key)) {
+        *result = key;
+        return ERROR_SUCCESS;
+    }
+    *result = newHandle(r, target);
+    return ERROR_SUCCESS;
+}
+
+int32_t regOpenKey(HKEY key, const QString &subKey, HKEY *result)
+{
+    return regOpenKeyEx(key, subKey, KEY_ALL_ACCESS, result);
+}
+
+int32_t regCreateKey(HKEY key, const QString &subKey, HKEY *result)
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    refresh(r);
+    OpenKey base;
+    int32_t rc = opened(r, key, &base);
+    QStringList parts;
+    if (rc == ERROR_SUCCESS)
+        rc = splitSubKey(subKey, &parts);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    OpenKey target{base.root, base.path + parts, KEY_ALL_ACCESS};
+    if (!find(r.tree, target.root, target.path)) {
+        if (!(base.access & KEY_CREATE_SUB_KEY))
+            return ERROR_ACCESS_DENIED;
+        if (target.path.size() > MaxKeyDepth)
+            return ERROR_INVALID_PARAMETER;
+        rc = changed(r, [&](Tree &tree) {
+            makePath(tree, target.root, target.path);
+            return ERROR_SUCCESS;
+        });
+        if (rc != ERROR_SUCCESS)
+            return rc;
+    }
+    *result = target.path.isEmpty() && isRoot(key) ? key : newHandle(r, target);
+    return ERROR_SUCCESS;
+}
+
+int32_t regCloseKey(HKEY key)
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    if (isRoot(key))
+        return ERROR_SUCCESS;
+    return r.handles.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+int32_t regDeleteKey(HKEY key, const QString &subKey)
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    refresh(r);
+    OpenKey base;
+    int32_t rc = opened(r, key, &base);
+    QStringList parts;
+    if (rc == ERROR_SUCCESS)
+        rc = splitSubKey(subKey, &parts);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    if (parts.isEmpty() && !(base.access & DELETE))
+        return ERROR_ACCESS_DENIED;
+    const QStringList path = base.path + parts;
+    const Key *target = find(r.tree, base.root, path);
+    if (!target)
+        return ERROR_FILE_NOT_FOUND;
+    if (path.isEmpty() || !target->subkeys.empty())
+        return ERROR_ACCESS_DENIED;
+    return changed(r, [&](Tree &tree) {
+        Key *parent = find(tree, base.root, path.mid(0, path.size() - 1));
+        const QString f = folded(path.last());
+        std::erase_if(parent->subkeys, [&](const Key &k) { return folded(k.name) == f; });
+        return ERROR_SUCCESS;
+    });
+}
+
+int32_t regDeleteValue(HKEY key, const QString &name)
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    refresh(r);
+    OpenKey open;
+    Key *k = nullptr;
+    const int32_t rc = openedWith(r, key, KEY_SET_VALUE, &open, &k);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    const QString n = cString(name);
+    if (!value(*k, n))
+        return ERROR_FILE_NOT_FOUND;
+    return changed(r, [&](Tree &tree) {
+        Key *target = find(tree, open.root, open.path);
+        std::erase_if(target->values, [&](const Value &v) { return sameName(v.name, n); });
+        return ERROR_SUCCESS;
+    });
+}
+
+int32_t regSetValueEx(HKEY key, const QString &name, uint32_t type, const QByteArray &data)
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    refresh(r);
+    OpenKey open;
+    Key *k = nullptr;
+    const int32_t rc = openedWith(r, key, KEY_SET_VALUE, &open, &k);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    const QString n = cString(name);
+    if (n.size() > kMaxValueNameLength)
+        return ERROR_INVALID_PARAMETER;
+    return changed(r, [&](Tree &tree) {
+        Key *target = find(tree, open.root, open.path);
+        if (Value *v = value(*target, n)) {
+            v->type = type;
+            v->data = data;
+        } else {
+            target->values.push_back({n, type, data});
+        }
+        return ERROR_SUCCESS;
+    });
+}
+
+int32_t regQueryValueEx(HKEY key, const QString &name, uint32_t *type, char *data, uint32_t *size)
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    refresh(r);
+    OpenKey open;
+    Key *k = nullptr;
+    const int32_t rc = openedWith(r, key, KEY_QUERY_VALUE, &open, &k);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    const Value *v = value(*k, cString(name));
+    if (!v)
+        return ERROR_FILE_NOT_FOUND;
+    if (data && !size)
+        return ERROR_INVALID_PARAMETER;
+    const auto needed = uint32_t(v->data.size());
+    if (data && *size < needed) {
+        *size = needed;
+        return ERROR_MORE_DATA;
+    }
+    if (data && needed)
+        std::memcpy(data, v->data.constData(), needed);
+    if (size)
+        *size = needed;
+    if (type)
+        *type = v->type;
+    return ERROR_SUCCESS;
+}
+
+int32_t regEnumKeyEx(HKEY key, uint32_t index, QString *name)
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    refresh(r);
+    OpenKey open;
+    Key *k = nullptr;
+    const int32_t rc = openedWith(r, key, KEY_ENUMERATE_SUB_KEYS, &open, &k);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    if (index >= k->subkeys.size())
+        return ERROR_NO_MORE_ITEMS;
+    if (name)
+        *name = k->subkeys[index].name;
+    return ERROR_SUCCESS;
+}
+
+int32_t regEnumValue(HKEY key, uint32_t index, QString *name, uint32_t *type, QByteArray *data)
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    refresh(r);
+    OpenKey open;
+    Key *k = nullptr;
+    const int32_t rc = openedWith(r, key, KEY_QUERY_VALUE, &open, &k);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    if (index >= k->values.size())
+        return ERROR_NO_MORE_ITEMS;
+    const Value &v = k->values[index];
+    if (name)
+        *name = v.name;
+    if (type)
+        *type = v.type;
+    if (data)
+        *data = v.data;
+    return ERROR_SUCCESS;
+}
+
+QString registryFile()
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    return currentFile(r);
+}
+
+void setRegistryFile(const QString &path)
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    r.explicitPath = path;
+    r.loaded = false;
+}
+
+int registryOpenHandles()
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    return int(r.handles.size());
+}
+
+} // namespace platform

@@ -1,0 +1,382 @@
+#include "platform/registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+
+#include <sys/stat.h>
+
+static void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using namespace platform;
+
+QByteArray dword(uint32_t n)
+{
+    return QByteArray(reinterpret_cast<const char *>(&n), 4);
+}
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        setRegistryFile(file());
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(registryOpenHandles(), 0) << "a test left a key open";
+        setRegistryFile(QString());
+    }
+
+    QString file() const { return dir.filePath(QStringLiteral("registry.dat")); }
+
+    static QByteArray bytesOf(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static void writeBytes(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    // The value as stored, or "<error N>".
+    static QByteArray query(HKEY root, const QString &subKey, const QString &name, uint32_t *type = nullptr)
+    {
+        HKEY key = 0;
+        int32_t rc = regOpenKeyEx(root, subKey, KEY_READ, &key);
+        if (rc != ERROR_SUCCESS)
+            return "<error " + QByteArray::number(rc) + '>';
+        uint32_t size = 0;
+        rc = regQueryValueEx(key, name, type, nullptr, &size);
+        QByteArray data(qsizetype(size), '\0');
+        if (rc == ERROR_SUCCESS)
+            rc = regQueryValueEx(key, name, type, data.data(), &size);
+        regCloseKey(key);
+        return rc == ERROR_SUCCESS ? data : "<error " + QByteArray::number(rc) + '>';
+    }
+
+    static int32_t set(HKEY root, const QString &subKey, const QString &name, uint32_t type,
+                       const QByteArray &data)
+    {
+        HKEY key = 0;
+        int32_t rc = regCreateKey(root, subKey, &key);
+        if (rc != ERROR_SUCCESS)
+            return rc;
+        rc = regSetValueEx(key, name, type, data);
+        regCloseKey(key);
+        return rc;
+    }
+
+    static QStringList subkeys(HKEY root, const QString &subKey)
+    {
+        HKEY key = 0;
+        QStringList names;
+        if (regOpenKey(root, subKey, &key) != ERROR_SUCCESS)
+            return {QStringLiteral("<missing>")};
+        QString name;
+        for (uint32_t i = 0; regEnumKeyEx(key, i, &name) == ERROR_SUCCESS; ++i)
+            names << name;
+        regCloseKey(key);
+        return names;
+    }
+
+    static QStringList valueNames(HKEY root, const QString &subKey)
+    {
+        HKEY key = 0;
+        QStringList names;
+        if (regOpenKey(root, subKey, &key) != ERROR_SUCCESS)
+            return {QStringLiteral("<missing>")};
+        QString name;
+        for (uint32_t i = 0; regEnumValue(key, i, &name, nullptr, nullptr) == ERROR_SUCCESS; ++i)
+            names << name;
+        regCloseKey(key);
+        return names;
+    }
+
+    QTemporaryDir dir;
+};
+
+const QString kMetrics = QStringLiteral("Control Panel\\Desktop\\WindowMetrics");
+
+TEST_F(RegistryTest, AFreshRegistryHoldsOnlyTheDpiOfNinetySixAndWritesNothingUntilChanged)
+{
+    uint32_t type = 0;
+    EXPECT_EQ(query(HKEY_CURRENT_USER, kMetrics, QStringLiteral("AppliedDPI"), &type), dword(96));
+    EXPECT_EQ(type, REG_DWORD);
+    EXPECT_EQ(subkeys(HKEY_CURRENT_USER, QString()), QStringList{QStringLiteral("Control Panel")});
+    for (HKEY root : {HKEY_CLASSES_ROOT, HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_PERFORMANCE_DATA,
+                      HKEY_CURRENT_CONFIG, HKEY_DYN_DATA})
+        EXPECT_TRUE(subkeys(root, QString()).isEmpty()) << root;
+    EXPECT_FALSE(QFileInfo::exists(file()));
+}
+
+TEST_F(RegistryTest, TypedValuesRoundTripThroughTheFileInWindows1252)
+{
+    const QString key = QStringLiteral("Software\\Ação");
+    const QByteArray text = QByteArray("Ol\xE1 \"100%\"\r\nfim") + '\0';
+    const QByteArray bytes("\x00\x0A\x81\xFF", 4);
+    ASSERT_EQ(set(HKEY_CURRENT_USER, key, QStringLiteral("Texto"), REG_SZ, text), ERROR_SUCCESS);
+    ASSERT_EQ(set(HKEY_CURRENT_USER, key, QStringLiteral("Bytes"), REG_BINARY, bytes), ERROR_SUCCESS);
+    ASSERT_EQ(set(HKEY_CURRENT_USER, key, QStringLiteral("Número"), REG_DWORD, dword(0xFFFFFFFE)), ERROR_SUCCESS);
+    ASSERT_EQ(set(HKEY_CURRENT_USER, key, QStringLiteral("Vazio"), REG_BINARY, {}), ERROR_SUCCESS);
+    ASSERT_EQ(set(HKEY_CURRENT_USER, key, QString(), 7, QByteArray("a\0b\0", 4)), ERROR_SUCCESS);
+    ASSERT_EQ(set(HKEY_LOCAL_MACHINE, QStringLiteral("Vazia"), QStringLiteral("x"), REG_SZ, "1"), ERROR_SUCCESS);
+    HKEY leaf = 0;
+    ASSERT_EQ(regCreateKey(HKEY_CURRENT_USER, key + QStringLiteral("\\Folha"), &leaf), ERROR_SUCCESS);
+    regCloseKey(leaf);
+
+    EXPECT_EQ(bytesOf(file()),
+              QByteArray("QUELVAROZQ REGISTRY 1\r\n"
+                         "[HKEY_CURRENT_USER\\Control Panel\\Desktop\\WindowMetrics]\r\n"
+                         "\"AppliedDPI\"=dword:00000060\r\n"
+                         "[HKEY_CURRENT_USER\\Software\\A\xE7\xE3o]\r\n"
+                         "\"Texto\"=\"Ol\xE1 %22100%25%22%0D%0Afim%00\"\r\n"
+                         "\"Bytes\"=hex:00,0a,81,ff\r\n"
+                         "\"N\xFAmero\"=dword:fffffffe\r\n"
+                         "\"Vazio\"=hex:\r\n"
+                         "\"\"=hex(7):61,00,62,00\r\n"
+                         "[HKEY_CURRENT_USER\\Software\\A\xE7\xE3o\\Folha]\r\n"
+                         "[HKEY_LOCAL_MACHINE\\Vazia]\r\n"
+                         "\"x\"=\"1\"\r\n"
+                         "END\r\n"));
+
+    setRegistryFile(file()); // read it again from the disk
+    uint32_t type = 0;
+    EXPECT_EQ(query(HKEY_CURRENT_USER, key, QStringLiteral("Texto"), &type), text);
+    EXPECT_EQ(type, REG_SZ);
+    EXPECT_EQ(query(HKEY_CURRENT_USER, key, QStringLiteral("Bytes"), &type), bytes);
+    EXPECT_EQ(type, REG_BINARY);
+    EXPECT_EQ(query(HKEY_CURRENT_USER, key, QStringLiteral("Número"), &type), dword(0xFFFFFFFE));
+    EXPECT_EQ(type, REG_DWORD);
+    EXPECT_EQ(query(HKEY_CURRENT_USER, key, QStringLiteral("Vazio")), QByteArray());
+    EXPECT_EQ(query(HKEY_CURRENT_USER, key, QString(), &type), QByteArray("a\0b\0", 4));
+    EXPECT_EQ(type, 7u);
+    EXPECT_EQ(subkeys(HKEY_CURRENT_USER, key), QStringList{QStringLiteral("Folha")});
+    EXPECT_EQ(query(HKEY_LOCAL_MACHINE, QStringLiteral("Vazia"), QStringLiteral("x")), QByteArray("1"));
+}
+
+TEST_F(RegistryTest, NamesMatchIgnoringCaseAndKeepTheSpellingTheyWereCreatedWith)
+{
+    ASSERT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("Software\\Ação"), QStringLiteral("Nome"), REG_SZ, "a"),
+              ERROR_SUCCESS);
+    ASSERT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("SOFTWARE\\aÇÃO"), QStringLiteral("NOME"), REG_SZ, "b"),
+              ERROR_SUCCESS);
+    EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("software\\AÇÃo"), QStringLiteral("nome")), QByteArray("b"));
+    EXPECT_EQ(subkeys(HKEY_CURRENT_USER, QStringLiteral("Software")), QStringList{QStringLiteral("Ação")});
+    EXPECT_EQ(valueNames(HKEY_CURRENT_USER, QStringLiteral("Software\\Ação")), QStringList{QStringLiteral("Nome")});
+    // Names reach the registry as C strings in the code page.
+    EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("Software\\Ação"), QString::fromLatin1("Nome\0x", 6)),
+              QByteArray("b"));
+}
+
+TEST_F(RegistryTest, SubkeysListAlphabeticallyAndValuesInTheOrderTheyWereFirstSet)
+{
+    for (const char *name : {"b", "A_B", "AB", "c"}) {
+        HKEY key = 0;
+        ASSERT_EQ(regCreateKey(HKEY_CURRENT_USER, QStringLiteral("T\\") + QLatin1String(name), &key), ERROR_SUCCESS);
+        regCloseKey(key);
+    }
+    EXPECT_EQ(subkeys(HKEY_CURRENT_USER, QStringLiteral("T")), QStringList({"AB", "A_B", "b", "c"}));
+
+    for (const char *name : {"z", "a", "m", "Z"})
+        set(HKEY_CURRENT_USER, QStringLiteral("T"), QLatin1String(name), REG_SZ, name);
+    EXPECT_EQ(valueNames(HKEY_CURRENT_USER, QStringLiteral("T")), QStringList({"z", "a", "m"}));
+
+    HKEY key = 0;
+    ASSERT_EQ(regOpenKey(HKEY_CURRENT_USER, QStringLiteral("T"), &key), ERROR_SUCCESS);
+    QString name;
+    EXPECT_EQ(regEnumKeyEx(key, 4, &name), ERROR_NO_MORE_ITEMS);
+    EXPECT_EQ(regEnumValue(key, 3, &name, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+    regCloseKey(key);
+}
+
+TEST_F(RegistryTest, AKeyWithSubkeysOrARootCannotBeDeletedAndAHandleToADeletedKeyFails)
+{
+    HKEY leaf = 0, parent = 0;
+    ASSERT_EQ(regCreateKey(HKEY_CURRENT_USER, QStringLiteral("A\\B"), &leaf), ERROR_SUCCESS);
+    ASSERT_EQ(regOpenKeyEx(HKEY_CURRENT_USER, QStringLiteral("A"), KEY_ALL_ACCESS, &parent), ERROR_SUCCESS);
+
+    EXPECT_EQ(regDeleteKey(parent, QString()), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(regDeleteKey(HKEY_CURRENT_USER, QStringLiteral("A")), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(regDeleteKey(HKEY_CURRENT_USER, QString()), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(regDeleteKey(HKEY_CURRENT_USER, QStringLiteral("A\\Nada")), ERROR_FILE_NOT_FOUND);
+
+    EXPECT_EQ(regDeleteKey(parent, QStringLiteral("b")), ERROR_SUCCESS);
+    EXPECT_EQ(regSetValueEx(leaf, QStringLiteral("x"), REG_SZ, "1"), ERROR_KEY_DELETED);
+    EXPECT_EQ(regCloseKey(leaf), ERROR_SUCCESS);
+    EXPECT_EQ(regDeleteKey(parent, QString()), ERROR_SUCCESS);
+    EXPECT_EQ(regCloseKey(parent), ERROR_SUCCESS);
+    EXPECT_EQ(subkeys(HKEY_CURRENT_USER, QString()), QStringList{QStringLiteral("Control Panel")});
+
+    setRegistryFile(file());
+    EXPECT_EQ(subkeys(HKEY_CURRENT_USER, QString()), QStringList{QStringLiteral("Control Panel")});
+}
+
+TEST_F(RegistryTest, HandlesCarryTheirAccessAndMustBeClosedOnce)
+{
+    HKEY key = 0;
+    ASSERT_EQ(regCreateKey(HKEY_CURRENT_USER, QStringLiteral("K"), &key), ERROR_SUCCESS);
+    regCloseKey(key);
+
+    HKEY reader = 0, writer = 0;
+    ASSERT_EQ(regOpenKeyEx(HKEY_CURRENT_USER, QStringLiteral("K"), KEY_READ, &reader), ERROR_SUCCESS);
+    ASSERT_EQ(regOpenKeyEx(HKEY_CURRENT_USER, QStringLiteral("K"), KEY_WRITE, &writer), ERROR_SUCCESS);
+    EXPECT_NE(reader, writer);
+    EXPECT_EQ(registryOpenHandles(), 2);
+    EXPECT_EQ(regSetValueEx(reader, QStringLiteral("x"), REG_SZ, "1"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(regSetValueEx(writer, QStringLiteral("x"), REG_SZ, "1"), ERROR_SUCCESS);
+    uint32_t size = 0;
+    EXPECT_EQ(regQueryValueEx(writer, QStringLiteral("x"), nullptr, nullptr, &size), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(regQueryValueEx(reader, QStringLiteral("x"), nullptr, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 1u);
+    EXPECT_EQ(regDeleteKey(reader, QString()), ERROR_ACCESS_DENIED);
+    HKEY sub = 0;
+    EXPECT_EQ(regCreateKey(reader, QStringLiteral("Sub"), &sub), ERROR_ACCESS_DENIED);
+
+    EXPECT_EQ(regCloseKey(reader), ERROR_SUCCESS);
+    EXPECT_EQ(regCloseKey(writer), ERROR_SUCCESS);
+    EXPECT_EQ(regCloseKey(writer), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(regCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
+    EXPECT_EQ(regOpenKey(0, QStringLiteral("K"), &key), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(regOpenKey(HKEY_DYN_DATA + 1, QStringLiteral("K"), &key), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(regOpenKey(HKEY_CURRENT_USER, QString(), &key), ERROR_SUCCESS);
+    EXPECT_EQ(key, HKEY_CURRENT_USER);
+}
+
+TEST_F(RegistryTest, AQueryReportsTheSizeAndRefusesABufferTooSmall)
+{
+    set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("v"), REG_SZ, QByteArray("abc", 4));
+    HKEY key = 0;
+    ASSERT_EQ(regOpenKeyEx(HKEY_CURRENT_USER, QStringLiteral("K"), KEY_READ, &key), ERROR_SUCCESS);
+    char buffer[8] = "xxxxxxx";
+    uint32_t size = 3;
+    EXPECT_EQ(regQueryValueEx(key, QStringLiteral("v"), nullptr, buffer, &size), ERROR_MORE_DATA);
+    EXPECT_EQ(size, 4u);
+    EXPECT_STREQ(buffer, "xxxxxxx");
+    size = sizeof buffer;
+    uint32_t type = 0;
+    EXPECT_EQ(regQueryValueEx(key, QStringLiteral("V"), &type, buffer, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 4u);
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_EQ(regQueryValueEx(key, QStringLiteral("w"), &type, buffer, &size), ERROR_FILE_NOT_FOUND);
+    regCloseKey(key);
+}
+
+TEST_F(RegistryTest, MalformedSubPathsAreRefused)
+{
+    HKEY key = 0;
+    EXPECT_EQ(regCreateKey(HKEY_CURRENT_USER, QStringLiteral("\\A"), &key), ERROR_BAD_PATHNAME);
+    EXPECT_EQ(regCreateKey(HKEY_CURRENT_USER, QStringLiteral("A\\\\B"), &key), ERROR_BAD_PATHNAME);
+    EXPECT_EQ(regCreateKey(HKEY_CURRENT_USER, QString(256, QLatin1Char('n')), &key), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(regOpenKey(HKEY_CURRENT_USER, QStringLiteral("Nada"), &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(registryOpenHandles(), 0);
+
+    ASSERT_EQ(regCreateKey(HKEY_CURRENT_USER, QStringLiteral("A\\"), &key), ERROR_SUCCESS);
+    regCloseKey(key);
+    EXPECT_EQ(subkeys(HKEY_CURRENT_USER, QString()), QStringList({"A", "Control Panel"}));
+}
+
+TEST_F(RegistryTest, ADamagedFileReadsAsEmptyAndIsKeptAsideWhenTheRegistryIsNextWritten)
+{
+    const QByteArray good = "QUELVAROZQ REGISTRY 1\r\n[HKEY_CURRENT_USER\\K]\r\n\"x\"=\"1\"\r\nEND\r\n";
+    const QByteArray damaged[] = {
+        QByteArray("\x00\xFF garbage", 10),
+        "QUELVAROZQ REGISTRY 1\r\n[HKEY_CURRENT_USER\\K]\r\n\"x\"=\"1\"\r\n", // cut short
+        "QUELVAROZQ REGISTRY 1\r\n\"x\"=\"1\"\r\n[HKEY_CURRENT_USER\\K]\r\nEND\r\n",
+        "QUELVAROZQ REGISTRY 1\r\n[HKEY_CURRENT_USER\\K]\r\n\"x\"=\"%4\"\r\nEND\r\n",
+        "QUELVAROZQ REGISTRY 1\r\n[HKEY_CURRENT_USER\\K]\r\n\"x\"=dword:1\r\nEND\r\n",
+        "QUELVAROZQ REGISTRY 1\r\n[HKEY_CURRENT_USER\\K]\r\n\"x\"=hex:1,2\r\nEND\r\n",
+        "QUELVAROZQ REGISTRY 1\r\n[HKEY_CURRENT_USER\\K]\r\n\"x\"=\"1\"\r\n\"X\"=\"2\"\r\nEND\r\n",
+        "QUELVAROZQ REGISTRY 1\r\n[HKEY_NOWHERE\\K]\r\nEND\r\n",
+        "QUELVAROZQ REGISTRY 1\r\n[HKEY_CURRENT_USER\\\\K]\r\nEND\r\n",
+        "QUELVAROZQ REGISTRY 1\r\n[HKEY_CURRENT_USER\\K]\r\n\"x\"=hex(zz):00\r\nEND\r\n",
+        "QUELVAROZQ REGISTRY 1\r\n[HKEY_CURRENT_USER\\K]\r\n\"x\"=\"1\r\nEND\r\n",
+    };
+    writeBytes(file(), good);
+    EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x")), QByteArray("1"));
+
+    for (const QByteArray &bytes : damaged) {
+        SCOPED_TRACE(bytes.toStdString());
+        writeBytes(file(), bytes);
+        setRegistryFile(file());
+        EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x")), QByteArray("<error 2>"));
+        EXPECT_EQ(query(HKEY_CURRENT_USER, kMetrics, QStringLiteral("AppliedDPI")), dword(96));
+    }
+
+    ASSERT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("New"), QStringLiteral("y"), REG_SZ, "2"), ERROR_SUCCESS);
+    EXPECT_EQ(bytesOf(file() + QStringLiteral(".damaged")), damaged[std::size(damaged) - 1]);
+    setRegistryFile(file());
+    EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("New"), QStringLiteral("y")), QByteArray("2"));
+}
+
+TEST_F(RegistryTest, AFileChangedOnDiskIsReadAgain)
+{
+    set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x"), REG_SZ, "1");
+    writeBytes(file(), "QUELVAROZQ REGISTRY 1\r\n[HKEY_CURRENT_USER\\K]\r\n\"x\"=\"changed\"\r\nEND\r\n");
+    EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x")), QByteArray("changed"));
+    QFile::remove(file());
+    EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x")), QByteArray("<error 2>"));
+}
+
+TEST_F(RegistryTest, EveryChangeReplacesTheWholeFileInOneStep)
+{
+    set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x"), REG_SZ, "1");
+    const QByteArray before = bytesOf(file());
+    QFile old(file());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    struct stat oldStat;
+    ASSERT_EQ(::stat(QFile::encodeName(file()).constData(), &oldStat), 0);
+
+    set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("y"), REG_SZ, "2");
+
+    struct stat newStat;
+    ASSERT_EQ(::stat(QFile::encodeName(file()).constData(), &newStat), 0);
+    EXPECT_NE(newStat.st_ino, oldStat.st_ino);
+    EXPECT_EQ(old.readAll(), before); // a reader of the old file sees it whole
+    EXPECT_TRUE(bytesOf(file()).contains("\"y\"=\"2\""));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("registry.dat")});
+}
+
+TEST_F(RegistryTest, AChangeThatCannotBeWrittenIsRefusedAndLeavesNothingChanged)
+{
+    writeBytes(dir.filePath(QStringLiteral("file")), "x");
+    setRegistryFile(dir.filePath(QStringLiteral("file/registry.dat")));
+    HKEY key = 0;
+    EXPECT_EQ(regCreateKey(HKEY_CURRENT_USER, QStringLiteral("K"), &key), ERROR_WRITE_FAULT);
+    EXPECT_EQ(set(HKEY_CURRENT_USER, kMetrics, QStringLiteral("AppliedDPI"), REG_DWORD, dword(120)),
+              ERROR_WRITE_FAULT);
+    EXPECT_EQ(query(HKEY_CURRENT_USER, kMetrics, QStringLiteral("AppliedDPI")), dword(96));
+    EXPECT_EQ(subkeys(HKEY_CURRENT_USER, QString()), QStringList{QStringLiteral("Control Panel")});
+}
+
+TEST(RegistryFile, LivesInTheUsersConfigurationFolder)
+{
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray home = qgetenv("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(registryFile(), QString::fromLocal8Bit(home) + QStringLiteral("/.config/QuelvaroZq/registry.dat"));
+    qputenv("XDG_CONFIG_HOME", "/somewhere/config");
+    EXPECT_EQ(registryFile(), QStringLiteral("/somewhere/config/QuelvaroZq/registry.dat"));
+    if (savedConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+}
+
+} // namespace
