@@ -19,11 +19,6 @@ protected:
     void Form_Activate() override;
 };
 
-// The version of this release.
-constexpr int VersaoMaior = 1;
-constexpr int VersaoMenor = 5;
-constexpr int VersaoRevisao = 1;
-
 // The folder of the program file, never ending in a separator.
 QString programFolder();
 

@@ -50,6 +50,6 @@ void Form1::Image2_Click()
 
 void Form1::Image3_MouseMove(int Button) { services::DragByTitleStrip(*this, Button); }
 
-void Form1::Image8_Click() { about::showAboutWindow(); }
+void Form1::Image8_Click() { about::showAboutWindow(this); }
 
 } // namespace game

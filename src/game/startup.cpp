@@ -1,3 +1,4 @@
+#include "about/about_window.h"
 #include "game/form1.h"
 #include "game/frm_splash.h"
 #include "game/game_data.h"
@@ -48,7 +49,8 @@ void FrmSplash::Form_Load()
     CentralizaForm(*this);
     PastaApp = programFolder();
     PastaDados = joinPath(PastaApp, QStringLiteral("Dados"));
-    Label3.setCaption(QStringLiteral("v %1.%2.%3").arg(VersaoMaior).arg(VersaoMenor).arg(VersaoRevisao));
+    const about::ProgramVersion version = about::programVersion();
+    Label3.setCaption(QStringLiteral("v %1.%2.%3").arg(version.major).arg(version.minor).arg(version.revision));
 }
 
 void FrmSplash::Form_Activate()

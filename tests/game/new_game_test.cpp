@@ -188,8 +188,9 @@ TEST_F(NewGameTest, AListOfRecentWordsOnlyStillMakesAPuzzle)
     const QString letters = QStringLiteral("AEORS");
     for (int n = 0; words.size() < 40; ++n) {
         QString word;
-        for (int m = n, length = 3 + n % 5; length > 0; --length, m = m * 7 + 3)
-            word += letters[m % letters.size()];
+        unsigned m = unsigned(n);
+        for (int length = 3 + n % 5; length > 0; --length, m = m * 7 + 3)
+            word += letters[qsizetype(m % unsigned(letters.size()))];
         if (!words.contains(word))
             words << word;
     }

@@ -799,8 +799,8 @@ TEST_F(SavedGamesTest, DamagedSlotsAreRefusedAndTheGameStaysAsItWas)
     const auto value = [](const char *key, QString text) {
         return [key, text](Keys &keys) { setKey(keys, QString::fromLatin1(key), text); };
     };
-    const auto without = [](std::initializer_list<const char *> names) {
-        return [names](Keys &keys) {
+    const auto without = [](std::initializer_list<const char *> list) {
+        return [names = std::vector<const char *>(list)](Keys &keys) {
             for (const char *key : names)
                 dropKey(keys, QString::fromLatin1(key));
         };
