@@ -555,6 +555,13 @@ HKEY newHandle(Registry &r, const OpenKey &key)
     return h;
 }
 
+// The open key a handle stands for, and the parts of a path below it.
+int32_t resolve(Registry &r, HKEY key, const QString &subKey, OpenKey *base, QStringList *parts)
+{
+    const int32_t rc = opened(r, key, base);
+    return rc == ERROR_SUCCESS ? splitSubKey(subKey, parts) : rc;
+}
+
 } // namespace
 
 int32_t regOpenKeyEx(HKEY key, const QString &subKey, uint32_t access, HKEY *result)
@@ -563,11 +570,8 @@ int32_t regOpenKeyEx(HKEY key, const QString &subKey, uint32_t access, HKEY *res
     QMutexLocker lock(&r.mutex);
     refresh(r);
     OpenKey base;
-    int32_t rc = opened(r, key, &base);
     QStringList parts;
-    if (rc == ERROR_SUCCESS)
-        rc = splitSubKey(subKey, &parts);
-    if (rc != ERROR_SUCCESS)
+    if (const int32_t rc = resolve(r, key, subKey, &base, &parts); rc != ERROR_SUCCESS)
         return rc;
     OpenKey target{base.root, base.path + parts, access};
     if (!find(r.tree, target.root, target.path))
@@ -591,11 +595,8 @@ int32_t regCreateKey(HKEY key, const QString &subKey, HKEY *result)
     QMutexLocker lock(&r.mutex);
     refresh(r);
     OpenKey base;
-    int32_t rc = opened(r, key, &base);
     QStringList parts;
-    if (rc == ERROR_SUCCESS)
-        rc = splitSubKey(subKey, &parts);
-    if (rc != ERROR_SUCCESS)
+    if (const int32_t rc = resolve(r, key, subKey, &base, &parts); rc != ERROR_SUCCESS)
         return rc;
     OpenKey target{base.root, base.path + parts, KEY_ALL_ACCESS};
     if (!find(r.tree, target.root, target.path)) {
@@ -603,7 +604,7 @@ int32_t regCreateKey(HKEY key, const QString &subKey, HKEY *result)
             return ERROR_ACCESS_DENIED;
         if (target.path.size() > MaxKeyDepth)
             return ERROR_INVALID_PARAMETER;
-        rc = changed(r, [&](Tree &tree) {
+        const int32_t rc = changed(r, [&](Tree &tree) {
             makePath(tree, target.root, target.path);
             return ERROR_SUCCESS;
         });
@@ -629,11 +630,8 @@ int32_t regDeleteKey(HKEY key, const QString &subKey)
     QMutexLocker lock(&r.mutex);
     refresh(r);
     OpenKey base;
-    int32_t rc = opened(r, key, &base);
     QStringList parts;
-    if (rc == ERROR_SUCCESS)
-        rc = splitSubKey(subKey, &parts);
-    if (rc != ERROR_SUCCESS)
+    if (const int32_t rc = resolve(r, key, subKey, &base, &parts); rc != ERROR_SUCCESS)
         return rc;
     if (parts.isEmpty() && !(base.access & DELETE))
         return ERROR_ACCESS_DENIED;

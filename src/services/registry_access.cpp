@@ -31,15 +31,6 @@ const std::array<Root, 7> kRoots = {{
 // The largest text ReadString takes, its terminating zero included.
 constexpr uint32_t kStringBufferSize = 1024;
 
-QString trimBlanks(const QString &text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 // Stored text without its terminating zero.
 QString textOf(const QByteArray &data)
@@ -59,6 +50,16 @@ bool dwordOf(const QByteArray &data, int32_t *number)
 }
 
 } // namespace
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text[begin] == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
 
 clsRegistryAccess::clsRegistryAccess()
 {

@@ -101,4 +101,7 @@ private:
 // The shared instance, created on first use.
 clsRegistryAccess &AcessoRegistro();
 
+// A text without the blanks around it; tabs and other spaces stay.
+QString trimBlanks(const QString &text);
+
 } // namespace services

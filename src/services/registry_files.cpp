@@ -38,15 +38,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 // Larger files are not registry text files the program could have written.
 constexpr qint64 kMaxImportSize = qint64(64) << 20;
 
-QString trimBlanks(const QString &text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 int hexDigit(QChar c)
 {

@@ -413,8 +413,8 @@ TEST_F(SavedGamesTest, OverwritingAFilledSlotAsksFirst)
         EXPECT_TRUE(script.done());
         EXPECT_EQ(script.opened(), 1);
         backToGame();
-        EXPECT_EQ(listed[1], QStringLiteral("Minha partida"));
-        EXPECT_EQ(listed[4], QStringLiteral("Outra"));
+        EXPECT_EQ(listed.value(1), QStringLiteral("Minha partida"));
+        EXPECT_EQ(listed.value(4), QStringLiteral("Outra"));
     }
     EXPECT_EQ(messages, QStringList{Sobregravar + QStringLiteral("Minha partida?")});
     EXPECT_EQ(buttons, std::vector<MsgButtons>{MsgButtons::YesNo});
