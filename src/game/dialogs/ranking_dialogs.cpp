@@ -1,3 +1,4 @@
+#include "game/dialogs/dialog_style.h"
 #include "game/dialogs/frm_hanking.h"
 #include "game/dialogs/frm_seu_nome.h"
 #include "game/dialogs/menu_dialogs.h"
@@ -16,7 +17,6 @@ using platform::FontSpec;
 
 namespace {
 
-const FontSpec TitleFont{QStringLiteral("Arial Black"), 12, true};
 const FontSpec TableFont{QStringLiteral("Arial"), 11.25, false};
 constexpr platform::Color White = platform::rgb(255, 255, 255);
 
@@ -37,21 +37,9 @@ FrmSeuNome::FrmSeuNome()
     : platform::Form(Style::Dialog), Label1(*this), Label2(*this), Text1(*this), Command1(*this),
       Image3(*this), Image1(*this)
 {
-    setCaption(QStringLiteral("Quelvaro Zq"));
-    setPicture(loadPicture(QStringLiteral("name")));
-    setClientSize(4230, 1485);
-
-    Label1.move(180, 75, 1080, 345);
-    Label1.setTransparent(true);
-    Label1.setForeColor(White);
-    Label1.setFont(TitleFont);
-    Label1.setAutoSize(true);
-    Label1.setCaption(QStringLiteral("Ranking"));
-
-    Label2.move(390, 540, 2940, 315);
-    Label2.setTransparent(true);
-    Label2.setFont(FontSpec{QStringLiteral("Arial"), 9.75, true});
-    Label2.setCaption(QStringLiteral("Informe o seu nome:"));
+    setUpDialogWindow(*this, QStringLiteral("name"), 4230, 1485);
+    setUpDialogTitle(Label1, 180, 75, 1080, QStringLiteral("Ranking"));
+    setUpDialogPrompt(Label2, 390, 540, QStringLiteral("Informe o seu nome:"));
 
     Text1.move(360, 885, 3120, 360);
     Text1.setMaxLength(TamanhoNome);
@@ -94,16 +82,8 @@ FrmHanking::FrmHanking()
     : platform::Form(Style::Dialog), Label1(*this), Label2(*this), Label3(*this), Image3(*this),
       Image1(*this)
 {
-    setCaption(QStringLiteral("Quelvaro Zq"));
-    setPicture(loadPicture(QStringLiteral("ranking")));
-    setClientSize(5775, 3090);
-
-    Label1[0].move(165, 105, 1080, 345);
-    Label1[0].setTransparent(true);
-    Label1[0].setForeColor(White);
-    Label1[0].setFont(TitleFont);
-    Label1[0].setAutoSize(true);
-    Label1[0].setCaption(QStringLiteral("Ranking"));
+    setUpDialogWindow(*this, QStringLiteral("ranking"), 5775, 3090);
+    setUpDialogTitle(Label1[0], 165, 105, 1080, QStringLiteral("Ranking"));
     Label1[0].setVisible(true);
 
     Image3.move(0, 75, 5265, 405);

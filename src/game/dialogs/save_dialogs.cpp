@@ -1,3 +1,4 @@
+#include "game/dialogs/dialog_style.h"
 #include "game/dialogs/menu_dialogs.h"
 #include "game/dialogs/saved_games.h"
 #include "game/dialogs/slot_dialog.h"
@@ -18,12 +19,10 @@ using platform::FontSpec;
 
 namespace {
 
-const FontSpec TitleFont{QStringLiteral("Arial Black"), 12, true};
 const FontSpec SlotFont{QStringLiteral("Verdana"), 12, false};
 const FontSpec CancelFont{QStringLiteral("Verdana"), 12, true};
 constexpr platform::Color Azul = platform::rgb(0, 0, 255);
 constexpr platform::Color Preto = platform::rgb(0, 0, 0);
-constexpr platform::Color Branco = platform::rgb(255, 255, 255);
 const QString SalvarAqui = QStringLiteral("Salvar aqui");
 
 } // namespace
@@ -33,16 +32,8 @@ const QString SalvarAqui = QStringLiteral("Salvar aqui");
 SlotDialog::SlotDialog(const Layout &layout)
     : platform::Form(Style::Dialog), Label1(*this), Image3(*this), Image1(*this), LbSave(*this)
 {
-    setCaption(QStringLiteral("Quelvaro Zq"));
-    setPicture(loadPicture(layout.picture));
-    setClientSize(3765, 5595);
-
-    Label1.move(layout.titleLeft, layout.titleTop, layout.titleWidth, 345);
-    Label1.setTransparent(true);
-    Label1.setForeColor(Branco);
-    Label1.setFont(TitleFont);
-    Label1.setAutoSize(true);
-    Label1.setCaption(layout.title);
+    setUpDialogWindow(*this, layout.picture, 3765, 5595);
+    setUpDialogTitle(Label1, layout.titleLeft, layout.titleTop, layout.titleWidth, layout.title);
 
     Image3.move(layout.stripLeft, layout.stripTop, 3225, 360);
     Image1.move(layout.closeLeft, layout.closeTop, 300, 315);
@@ -131,21 +122,9 @@ FrmSalvar2::FrmSalvar2(platform::Form *slotDialog)
     : platform::Form(Style::Dialog), Label1(*this), Label2(*this), Text1(*this), Command1(*this),
       Label3(*this), Image1(*this), Image3(*this), slotDialog_(slotDialog)
 {
-    setCaption(QStringLiteral("Quelvaro Zq"));
-    setPicture(loadPicture(QStringLiteral("name")));
-    setClientSize(4245, 1485);
-
-    Label1.move(180, 90, 1575, 345);
-    Label1.setTransparent(true);
-    Label1.setForeColor(Branco);
-    Label1.setFont(TitleFont);
-    Label1.setAutoSize(true);
-    Label1.setCaption(QStringLiteral("Salvar Jogo"));
-
-    Label2.move(405, 570, 2940, 315);
-    Label2.setTransparent(true);
-    Label2.setFont(FontSpec{QStringLiteral("Arial"), 9.75, true});
-    Label2.setCaption(QStringLiteral("Informe um nome para o jogo:"));
+    setUpDialogWindow(*this, QStringLiteral("name"), 4245, 1485);
+    setUpDialogTitle(Label1, 180, 90, 1575, QStringLiteral("Salvar Jogo"));
+    setUpDialogPrompt(Label2, 405, 570, QStringLiteral("Informe um nome para o jogo:"));
 
     Text1.move(375, 915, 3120, 360);
     Text1.setMaxLength(14);

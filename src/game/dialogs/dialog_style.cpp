@@ -1,0 +1,32 @@
+#include "game/dialogs/dialog_style.h"
+
+#include "game/pictures.h"
+
+namespace game {
+
+void setUpDialogWindow(platform::Form &dialog, const QString &picture, double width, double height)
+{
+    dialog.setCaption(QStringLiteral("Quelvaro Zq"));
+    dialog.setPicture(loadPicture(picture));
+    dialog.setClientSize(width, height);
+}
+
+void setUpDialogTitle(platform::Label &title, double left, double top, double width, const QString &text)
+{
+    title.move(left, top, width, 345);
+    title.setTransparent(true);
+    title.setForeColor(platform::rgb(255, 255, 255));
+    title.setFont(platform::FontSpec{QStringLiteral("Arial Black"), 12, true});
+    title.setAutoSize(true);
+    title.setCaption(text);
+}
+
+void setUpDialogPrompt(platform::Label &prompt, double left, double top, const QString &text)
+{
+    prompt.move(left, top, 2940, 315);
+    prompt.setTransparent(true);
+    prompt.setFont(platform::FontSpec{QStringLiteral("Arial"), 9.75, true});
+    prompt.setCaption(text);
+}
+
+} // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+// What the game's skinned dialogs share: their window, their white title and
+// their prompt line.
+
+#include "platform/controls.h"
+#include "platform/form.h"
+
+namespace game {
+
+// A dialog window with the program's caption and its background picture,
+// its client area in twips.
+void setUpDialogWindow(platform::Form &dialog, const QString &picture, double width, double height);
+
+// The white title on the dialog's band, sized to its text.
+void setUpDialogTitle(platform::Label &title, double left, double top, double width, const QString &text);
+
+// The bold prompt above a text box.
+void setUpDialogPrompt(platform::Label &prompt, double left, double top, const QString &text);
+
+} // namespace game
