@@ -555,6 +555,13 @@ HKEY newHandle(Registry &r, const OpenKey &key)
     return h;
 }
 
+// The store for one call: locked, and up to date with its file.
+struct Session {
+    Registry &r = registry();
+    QMutexLocker<QMutex> lock{&r.mutex};
+    Session() { refresh(r); }
+};
+
 // The open key a handle stands for, and the parts of a path below it.
 int32_t resolve(Registry &r, HKEY key, const QString &subKey, OpenKey *base, QStringList *parts)
 {
@@ -566,9 +573,8 @@ int32_t resolve(Registry &r, HKEY key, const QString &subKey, OpenKey *base, QSt
 
 int32_t regOpenKeyEx(HKEY key, const QString &subKey, uint32_t access, HKEY *result)
 {
-    Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
-    refresh(r);
+    const Session session;
+    Registry &r = session.r;
     OpenKey base;
     QStringList parts;
     if (const int32_t rc = resolve(r, key, subKey, &base, &parts); rc != ERROR_SUCCESS)
@@ -591,9 +597,8 @@ int32_t regOpenKey(HKEY key, const QString &subKey, HKEY *result)
 
 int32_t regCreateKey(HKEY key, const QString &subKey, HKEY *result)
 {
-    Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
-    refresh(r);
+    const Session session;
+    Registry &r = session.r;
     OpenKey base;
     QStringList parts;
     if (const int32_t rc = resolve(r, key, subKey, &base, &parts); rc != ERROR_SUCCESS)
@@ -626,9 +631,8 @@ int32_t regCloseKey(HKEY key)
 
 int32_t regDeleteKey(HKEY key, const QString &subKey)
 {
-    Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
-    refresh(r);
+    const Session session;
+    Registry &r = session.r;
     OpenKey base;
     QStringList parts;
     if (const int32_t rc = resolve(r, key, subKey, &base, &parts); rc != ERROR_SUCCESS)
@@ -651,9 +655,8 @@ int32_t regDeleteKey(HKEY key, const QString &subKey)
 
 int32_t regDeleteValue(HKEY key, const QString &name)
 {
-    Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
-    refresh(r);
+    const Session session;
+    Registry &r = session.r;
     OpenKey open;
     Key *k = nullptr;
     const int32_t rc = openedWith(r, key, KEY_SET_VALUE, &open, &k);
@@ -671,9 +674,8 @@ int32_t regDeleteValue(HKEY key, const QString &name)
 
 int32_t regSetValueEx(HKEY key, const QString &name, uint32_t type, const QByteArray &data)
 {
-    Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
-    refresh(r);
+    const Session session;
+    Registry &r = session.r;
     OpenKey open;
     Key *k = nullptr;
     const int32_t rc = openedWith(r, key, KEY_SET_VALUE, &open, &k);
@@ -696,9 +698,8 @@ int32_t regSetValueEx(HKEY key, const QString &name, uint32_t type, const QByteA
 
 int32_t regQueryValueEx(HKEY key, const QString &name, uint32_t *type, char *data, uint32_t *size)
 {
-    Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
-    refresh(r);
+    const Session session;
+    Registry &r = session.r;
     OpenKey open;
     Key *k = nullptr;
     const int32_t rc = openedWith(r, key, KEY_QUERY_VALUE, &open, &k);
@@ -725,9 +726,8 @@ int32_t regQueryValueEx(HKEY key, const QString &name, uint32_t *type, char *dat
 
 int32_t regEnumKeyEx(HKEY key, uint32_t index, QString *name)
 {
-    Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
-    refresh(r);
+    const Session session;
+    Registry &r = session.r;
     OpenKey open;
     Key *k = nullptr;
     const int32_t rc = openedWith(r, key, KEY_ENUMERATE_SUB_KEYS, &open, &k);
@@ -742,9 +742,8 @@ int32_t regEnumKeyEx(HKEY key, uint32_t index, QString *name)
 
 int32_t regEnumValue(HKEY key, uint32_t index, QString *name, uint32_t *type, QByteArray *data)
 {
-    Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
-    refresh(r);
+    const Session session;
+    Registry &r = session.r;
     OpenKey open;
     Key *k = nullptr;
     const int32_t rc = openedWith(r, key, KEY_QUERY_VALUE, &open, &k);
