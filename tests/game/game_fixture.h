@@ -21,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <ostream>
+#include <vector>
 
 inline void PrintTo(const QString &text, std::ostream *out)
 {
@@ -67,8 +69,11 @@ protected:
         services::SomLigado = true;
         platform::setAppTitle(QStringLiteral("Quelvaro Zq"));
         platform::setSoundPlayer([this](const QString &path) { sounds << path; });
-        platform::setMessageBoxHandler([this](const QString &text, platform::MsgButtons) {
+        platform::setMessageBoxHandler([this](const QString &text, platform::MsgButtons offered) {
             messages << text;
+            buttons.push_back(offered);
+            if (whileMessageShows)
+                whileMessageShows(text);
             if (answers.empty())
                 return platform::MsgAnswer::OK;
             const platform::MsgAnswer answer = answers.front();
@@ -121,6 +126,10 @@ protected:
     QStringList messages;
     // Answers of the next message boxes; OK once they run out.
     std::deque<platform::MsgAnswer> answers;
+    // The buttons each message box offered.
+    std::vector<platform::MsgButtons> buttons;
+    // Runs while a message box stands open, with its text.
+    std::function<void(const QString &)> whileMessageShows;
 };
 
 } // namespace game_test

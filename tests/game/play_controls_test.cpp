@@ -103,16 +103,6 @@ protected:
         PlayTest::SetUp();
         if (HasFatalFailure())
             return;
-        // The fixture's handler, also noting the buttons each box offers.
-        platform::setMessageBoxHandler([this](const QString &text, MsgButtons offered) {
-            messages << text;
-            buttons.push_back(offered);
-            if (answers.empty())
-                return MsgAnswer::OK;
-            const MsgAnswer answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
         layKnownPuzzle();
     }
 
@@ -215,8 +205,6 @@ protected:
     }
 
     QStringList clicks(int n) const { return QStringList(n, sound(QStringLiteral("click.wav"))); }
-
-    std::vector<MsgButtons> buttons;
 };
 
 TEST_F(PlayControlsTest, TheClockShowsTheWholeSecondsSinceTheGameBeganAndRunsOnPastMidnight)

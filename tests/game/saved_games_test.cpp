@@ -178,17 +178,6 @@ protected:
         PlayTest::SetUp();
         if (HasFatalFailure())
             return;
-        platform::setMessageBoxHandler([this](const QString &text, MsgButtons offered) {
-            messages << text;
-            buttons.push_back(offered);
-            if (whileMessageShows)
-                whileMessageShows(text);
-            if (answers.empty())
-                return MsgAnswer::OK;
-            const MsgAnswer answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
         layKnownPuzzle();
         game::InicioJogo = Start;
         messages.clear();
@@ -313,9 +302,6 @@ protected:
         form->Timer1_Timer();
         return form->Label2.Caption();
     }
-
-    std::vector<MsgButtons> buttons;
-    std::function<void(const QString &)> whileMessageShows;
 };
 
 // ---------------------------------------------------------------- saving
