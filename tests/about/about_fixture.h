@@ -10,6 +10,7 @@
 #include "platform/browser.h"
 #include "platform/services.h"
 #include "services/process_state.h"
+#include "support/files.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -105,19 +106,6 @@ inline quint16 closedPort()
     const quint16 port = probe.serverPort();
     probe.close();
     return port;
-}
-
-inline QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 struct Message {

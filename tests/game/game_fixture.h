@@ -10,6 +10,7 @@
 #include "platform/ansi.h"
 #include "platform/services.h"
 #include "services/process_state.h"
+#include "support/files.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -43,19 +44,6 @@ inline QByteArray wordRecord(const QByteArray &word, const QByteArray &clue, cha
     record += clue.leftJustified(game::TamanhoDica, ' ', true);
     record += reserved;
     return record;
-}
-
-inline QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 class GameTest : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "platform/registry.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,13 +47,6 @@ protected:
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    static void writeBytes(const QString &path, const QByteArray &bytes)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
     }
 
     // The value as stored, or "<error N>".
