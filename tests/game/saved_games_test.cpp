@@ -427,15 +427,106 @@ TEST_F(SavedGamesTest, OverwritingAFilledSlotAsksFirst)
     EXPECT_TRUE(unchanged(before));
 }
 
-TEST_F(SavedGamesTest, ASlotNamedSalvarAquiCountsAsEmpty)
+TEST_F(SavedGamesTest, EverySaveOpensAgainUnderTheNameItShows)
 {
-    writeSaveFile({{3, knownSlot(QStringLiteral("Salvar aqui"), {}, QStringLiteral("10"))}});
-    QString offered;
-    saveThroughDialogs(3, QString(), Start + 1, &offered);
+    // The file gives a value back without its outer blanks and one pair of
+    // quotes: a name is stored as it will read back, and one that would
+    // read back empty or as an empty slot's text as an unnamed save.
+    struct Case {
+        const char *typed;
+        const char *stored;
+    };
+    const Case cases[] = {
+        {"   ", "Sem nome 2"},
+        {"\"\"", "Sem nome 2"},
+        {"''", "Sem nome 2"},
+        {"\"  \"", "Sem nome 2"},
+        {"Vazio", "Sem nome 2"},
+        {"Salvar aqui", "Sem nome 2"},
+        {" 'Vazio' ", "Sem nome 2"},
+        {"  Ana  ", "Ana"},
+        {"\"Ana\"", "Ana"},
+        {"'\"Ana\"'", "Ana"},
+        {"\"Ana", "\"Ana"},
+        {"Ana \"B\"", "Ana \"B\""},
+        {"vazio", "vazio"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QFile::remove(savePath());
+        messages.clear();
+        saveThroughDialogs(2, QString::fromUtf8(c.typed), Start + 10);
+        const QString stored = QString::fromUtf8(c.stored);
+        ASSERT_EQ(fileLines().value(1), QStringLiteral("Nome=") + stored);
 
-    EXPECT_EQ(messages, QStringList());
-    EXPECT_EQ(offered, QString());
-    EXPECT_EQ(slotValue(3, QStringLiteral("Nome")), QStringLiteral("Sem nome 3"));
+        // Listed, asked about before it is overwritten, and opened.
+        answers = {MsgAnswer::No};
+        QStringList listed;
+        {
+            ModalScript script;
+            script.then([&](QWidget *dialog) {
+                listed = slotNames(dialog);
+                later(dialog, [](QWidget *d) { clickSlot(d, 2); });
+            });
+            openMenu(Salvar);
+            EXPECT_TRUE(script.done());
+            backToGame();
+        }
+        EXPECT_EQ(listed.value(1), stored);
+
+        loadThroughDialog(2);
+        EXPECT_EQ(messages, (QStringList{Sobregravar + stored + QLatin1Char('?'), Acrescimo}));
+    }
+}
+
+TEST_F(SavedGamesTest, ASlotWhoseStoredNameIsAnEmptySlotsTextIsFilled)
+{
+    // Written so by an earlier version: the name, not the label's text,
+    // tells whether the slot holds a game.
+    writeSaveFile({{3, knownSlot(QStringLiteral("Salvar aqui"), {}, QStringLiteral("10"))},
+                   {4, knownSlot(QStringLiteral("Vazio"), {1}, QStringLiteral("10"))}});
+
+    answers = {MsgAnswer::Yes};
+    QString offered;
+    saveThroughDialogs(3, QStringLiteral("Nova"), Start + 1, &offered);
+    EXPECT_EQ(messages, QStringList{Sobregravar + QStringLiteral("Salvar aqui?")});
+    EXPECT_EQ(offered, QStringLiteral("Salvar aqui"));
+    EXPECT_EQ(slotValue(3, QStringLiteral("Nome")), QStringLiteral("Nova"));
+
+    messages.clear();
+    loadThroughDialog(4);
+    EXPECT_EQ(messages, QStringList{Acrescimo});
+    EXPECT_TRUE(ItensJogo.ItemResolvido[1]);
+    EXPECT_EQ(form->item, 2);
+}
+
+TEST_F(SavedGamesTest, TheTimeIsWrittenWithASignEveryLocaleReadsBack)
+{
+    struct Case {
+        const char *locale;
+        const char *tempo;
+    };
+    // Arabic and Persian write their own decimal sign, which the file's
+    // code page cannot hold.
+    const Case cases[] = {
+        {"pt_BR", "12,39"}, {"de_DE", "12,39"}, {"en_US", "12.39"}, {"ar_EG", "12.39"}, {"fa_IR", "12.39"},
+    };
+    const QLocale before;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        QFile::remove(savePath());
+        game::InicioJogo = Start;
+        messages.clear();
+        saveThroughDialogs(5, QStringLiteral("Local"), Start + 12.39);
+        EXPECT_EQ(fileLines().value(132), QStringLiteral("Tempo=") + QString::fromLatin1(c.tempo));
+
+        now = Start + 100;
+        loadThroughDialog(5);
+        EXPECT_EQ(messages, QStringList{Acrescimo});
+        EXPECT_EQ(clockAt(now), QStringLiteral("00:02:12"));
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(SavedGamesTest, CancelarAndTheCloseGlyphsWriteNothing)
@@ -551,7 +642,6 @@ TEST_F(SavedGamesTest, EmptySlotsCannotBeOpened)
     };
     const Case cases[] = {
         {"no file", {}},
-        {"named Vazio", {{3, knownSlot(QStringLiteral("Vazio"), {}, QStringLiteral("10"))}}},
         {"an empty name", {{3, knownSlot(QString(), {}, QStringLiteral("10"))}}},
         {"no name", {{3, unnamed}}},
     };
@@ -791,6 +881,18 @@ TEST_F(SavedGamesTest, DamagedSlotsAreRefusedAndTheGameStaysAsItWas)
                 dropKey(keys, QString::fromLatin1(key));
         };
     };
+    const auto solvedAllBut = [](Keys &keys, int open) {
+        for (int i = 1; i <= game::MaxItens; ++i)
+            setKey(keys, QStringLiteral("ItemResolvido") + QString::number(i),
+                   i == open ? QStringLiteral("False") : QStringLiteral("True"));
+    };
+    // Item 26 laid over RIO, item 9, where it stands.
+    const auto copyOfItem9 = [](Keys &keys) {
+        const KnownWord &rio = knownWords()[8];
+        setKey(keys, QStringLiteral("Palavra26"), QString::fromUtf8(rio.word));
+        setKey(keys, QStringLiteral("Ponto26"), QString::number(cellAt(rio.row, rio.column)));
+        setKey(keys, QStringLiteral("Sentido26"), QString::fromLatin1(rio.sentido));
+    };
     struct Case {
         const char *what;
         std::function<void(Keys &)> damage;
@@ -815,6 +917,15 @@ TEST_F(SavedGamesTest, DamagedSlotsAreRefusedAndTheGameStaysAsItWas)
         {"Tempo beyond the clock", value("Tempo", QStringLiteral("1e300"))},
         {"an across word past the last column", value("Ponto1", QString::number(cellAt(2, 23)))},
         {"a down word past the last row", value("Ponto4", QString::number(cellAt(20, 5)))},
+        // CASA's A crosses AÇÃO's first letter.
+        {"two words crossing with different letters", value("Palavra1", QStringLiteral("COSA"))},
+        {"two across words overlapping with equal letters", copyOfItem9},
+        {"the last unsolved word a copy of a solved one", [&](Keys &keys) {
+             solvedAllBut(keys, 26);
+             copyOfItem9(keys);
+         }},
+        // Every letter of MEU lies on AMA, SEM or LUA.
+        {"the last unsolved word wholly on solved ones", [&](Keys &keys) { solvedAllBut(keys, 8); }},
     };
 
     solve(1);

@@ -10,12 +10,6 @@
 
 namespace game {
 
-namespace {
-
-const QString Vazio = QStringLiteral("Vazio");
-
-} // namespace
-
 FrmCarregar::FrmCarregar()
     : SlotDialog({QStringLiteral("load"), QStringLiteral("Abrir Jogo"), 165, 90, 1365, 15, 90, 3375, 15,
                   210, 660, 225, 4935, 3390})
@@ -24,14 +18,9 @@ FrmCarregar::FrmCarregar()
 
 void FrmCarregar::Form_Load() { loadSlots(Vazio); }
 
-void FrmCarregar::LbSave_Click(int Index)
+void FrmCarregar::slotChosen(int Index)
 {
-    services::TocaSom(QStringLiteral("click.wav"));
-    if (Index == MaxLocais + 1) {
-        unload();
-        return;
-    }
-    if (LbSave[Index].Caption() == Vazio) {
+    if (!slotFilled(Index)) {
         platform::msgBox(QStringLiteral("Não há jogo salvo neste local"));
         return;
     }

@@ -11,8 +11,6 @@
 #include "services/process_state.h"
 #include "services/skinned_windows.h"
 
-#include <QLocale>
-
 namespace game {
 
 using platform::FontSpec;
@@ -23,7 +21,6 @@ const FontSpec SlotFont{QStringLiteral("Verdana"), 12, false};
 const FontSpec CancelFont{QStringLiteral("Verdana"), 12, true};
 constexpr platform::Color Azul = platform::rgb(0, 0, 255);
 constexpr platform::Color Preto = platform::rgb(0, 0, 0);
-const QString SalvarAqui = QStringLiteral("Salvar aqui");
 
 } // namespace
 
@@ -66,8 +63,18 @@ void SlotDialog::loadSlots(const QString &emptyText)
     const QString file = savedGamesFile();
     for (int k = 1; k <= MaxLocais; ++k) {
         const QString nome = services::LeINI(slotSection(k), QStringLiteral("Nome"), file, QString());
-        LbSave[k].setCaption(nome.isEmpty() ? emptyText : nome);
+        filled_[k] = !nome.isEmpty();
+        LbSave[k].setCaption(filled_[k] ? nome : emptyText);
     }
+}
+
+void SlotDialog::LbSave_Click(int Index)
+{
+    services::TocaSom(QStringLiteral("click.wav"));
+    if (Index == MaxLocais + 1)
+        unload();
+    else
+        slotChosen(Index);
 }
 
 void SlotDialog::LbSave_MouseMove(int Index)
@@ -90,15 +97,10 @@ FrmSalvar::FrmSalvar()
 
 void FrmSalvar::Form_Load() { loadSlots(SalvarAqui); }
 
-void FrmSalvar::LbSave_Click(int Index)
+void FrmSalvar::slotChosen(int k)
 {
-    services::TocaSom(QStringLiteral("click.wav"));
-    if (Index == MaxLocais + 1) {
-        unload();
-        return;
-    }
-    const QString atual = LbSave[Index].Caption();
-    const bool ocupado = atual != SalvarAqui;
+    const QString atual = LbSave[k].Caption();
+    const bool ocupado = slotFilled(k);
     if (ocupado
         && platform::msgBox(QStringLiteral("Deseja sobregravar ") + atual + QStringLiteral("?"),
                             platform::MsgButtons::YesNo)
@@ -108,7 +110,7 @@ void FrmSalvar::LbSave_Click(int Index)
     }
     {
         FrmSalvar2 nome(this);
-        nome.Label3.setCaption(QString::number(Index));
+        nome.Label3.setCaption(QString::number(k));
         if (ocupado)
             nome.Text1.setText(atual);
         nome.showModal();
@@ -171,8 +173,6 @@ void FrmSalvar2::Command1_Click()
         slotDialog_->hide();
     platform::doEvents();
     platform::doEvents();
-    if (Text1.Text().isEmpty())
-        Text1.setText(QStringLiteral("Sem nome ") + Label3.Caption());
     SalvarJogo(Label3.Caption().toInt(), Text1.Text());
     unload();
 }
@@ -181,7 +181,7 @@ void FrmSalvar2::SalvarJogo(int n, const QString &NomeJogo)
 {
     const QString section = slotSection(n);
     QList<platform::ProfileValue> values;
-    values.append({section, QStringLiteral("Nome"), NomeJogo});
+    values.append({section, QStringLiteral("Nome"), savedName(n, NomeJogo)});
     for (int i = 1; i <= MaxItens; ++i) {
         const QString number = QString::number(i);
         values.append({section, QStringLiteral("Palavra") + number, ItensJogo.Palavra[i]});
@@ -191,11 +191,7 @@ void FrmSalvar2::SalvarJogo(int n, const QString &NomeJogo)
         values.append({section, QStringLiteral("ItemResolvido") + number,
                        ItensJogo.ItemResolvido[i] ? QStringLiteral("True") : QStringLiteral("False")});
     }
-    // The time with its fraction, in the user's decimal sign and without
-    // group separators.
-    QString tempo = QString::number(platform::secondsSinceMidnight() - InicioJogo, 'f', 2);
-    tempo.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
-    values.append({section, QStringLiteral("Tempo"), tempo});
+    values.append({section, QStringLiteral("Tempo"), formatSavedTime(platform::secondsSinceMidnight() - InicioJogo)});
 
     // One replacement of the file: a slot is never left half written.
     if (!platform::writePrivateProfileStrings(values, savedGamesFile()))

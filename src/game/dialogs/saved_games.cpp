@@ -4,6 +4,10 @@
 #include "services/ini_reading.h"
 #include "services/process_state.h"
 
+#include <QLocale>
+
+#include <array>
+
 namespace game {
 
 QString savedGamesFile() { return services::joinPath(services::PastaDados, ArquivoJogos); }
@@ -23,6 +27,57 @@ bool parseSavedTime(const QString &text, double &seconds)
     return ok && seconds >= 0 && seconds < MaiorTempo;
 }
 
+QString formatSavedTime(double seconds)
+{
+    // Some locales' decimal signs have no byte in the file's code page and
+    // would be written as "?".
+    QString tempo = QString::number(seconds, 'f', 2);
+    if (QLocale().decimalPoint() == QLatin1String(","))
+        tempo.replace(QLatin1Char('.'), QLatin1Char(','));
+    return tempo;
+}
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\v')
+           || c == QLatin1Char('\f');
+}
+
+// A value as the file gives it back: up to a NUL, without blanks at its
+// ends and without one pair of quotes that encloses it.
+QString readBack(QString value)
+{
+    const qsizetype nul = value.indexOf(QChar(0));
+    if (nul >= 0)
+        value.truncate(nul);
+    qsizetype begin = 0, end = value.size();
+    while (begin < end && isBlank(value[begin]))
+        ++begin;
+    while (end > begin && isBlank(value[end - 1]))
+        --end;
+    value = value.mid(begin, end - begin);
+    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
+        && value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
+} // namespace
+
+QString savedName(int n, const QString &typed)
+{
+    // Stored as it reads back, so that the slot lists, asks about and
+    // offers the name it holds.
+    QString nome = typed;
+    for (QString lido = readBack(nome); lido != nome; lido = readBack(nome))
+        nome = lido;
+    if (nome.isEmpty() || nome == Vazio || nome == SalvarAqui)
+        return QStringLiteral("Sem nome ") + QString::number(n);
+    return nome;
+}
+
 bool slotCanBeLoaded(int n)
 {
     const QString file = savedGamesFile();
@@ -30,29 +85,61 @@ bool slotCanBeLoaded(int n)
     const auto read = [&](const QString &key, int i) {
         return services::LeINI(section, key + QString::number(i), file, QString());
     };
+
+    // What the items put on each cell: its letter, the across and the down
+    // word through it, and whether a solved word confirms it.
+    std::array<QChar, MaxQuadrados + 1> letra{};
+    std::array<int, MaxQuadrados + 1> across{}, down{};
+    std::array<bool, MaxQuadrados + 1> confirmada{};
+    std::array<bool, MaxItens + 1> resolvido{};
     bool unsolved = false;
     for (int i = 1; i <= MaxItens; ++i) {
         const QString palavra = read(QStringLiteral("Palavra"), i);
         const QString sentido = read(QStringLiteral("Sentido"), i);
-        const QString resolvido = read(QStringLiteral("ItemResolvido"), i);
+        const QString estado = read(QStringLiteral("ItemResolvido"), i);
         bool ok = false;
         const int ponto = read(QStringLiteral("Ponto"), i).toInt(&ok);
         const int length = int(palavra.size());
         if (palavra.isEmpty() || !ok || ponto < 1 || ponto > MaxQuadrados)
             return false;
+        int step = 0;
         if (sentido == QLatin1String("H")) {
             if (rowOf(ponto + length - 1) != rowOf(ponto) || ponto + length - 1 > MaxQuadrados)
                 return false;
+            step = 1;
         } else if (sentido == QLatin1String("V")) {
             if (ponto + Colunas * (length - 1) > MaxQuadrados)
                 return false;
+            step = Colunas;
         } else {
             return false;
         }
-        if (resolvido != QLatin1String("True") && resolvido != QLatin1String("False"))
+        if (estado != QLatin1String("True") && estado != QLatin1String("False"))
             return false;
-        unsolved = unsolved || resolvido == QLatin1String("False");
+        resolvido[i] = estado == QLatin1String("True");
+        unsolved = unsolved || !resolvido[i];
+
+        for (int k = 0; k < length; ++k) {
+            const int cell = ponto + step * k;
+            int &along = step == 1 ? across[cell] : down[cell];
+            if (along != 0 || (!letra[cell].isNull() && letra[cell] != palavra[k]))
+                return false;
+            along = i;
+            letra[cell] = palavra[k];
+            confirmada[cell] = confirmada[cell] || resolvido[i];
+        }
     }
+
+    // An unsolved word whose every cell a solved word confirms would be
+    // checked, and perhaps end the game, while the slot is loading.
+    std::array<bool, MaxItens + 1> hasOpenCell{};
+    for (int cell = 1; cell <= MaxQuadrados; ++cell)
+        if (!confirmada[cell])
+            hasOpenCell[across[cell]] = hasOpenCell[down[cell]] = true;
+    for (int i = 1; i <= MaxItens; ++i)
+        if (!resolvido[i] && !hasOpenCell[i])
+            return false;
+
     double tempo = 0;
     return unsolved && parseSavedTime(services::LeINI(section, QStringLiteral("Tempo"), file, QString()), tempo);
 }

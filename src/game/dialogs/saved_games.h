@@ -7,15 +7,28 @@ namespace game {
 
 constexpr int MaxLocais = 10;
 inline const QString ArquivoJogos = QStringLiteral("save.ini");
+// What the save and open dialogs show for an empty slot.
+inline const QString SalvarAqui = QStringLiteral("Salvar aqui");
+inline const QString Vazio = QStringLiteral("Vazio");
 
 QString savedGamesFile();
 QString slotSection(int n);
 
 // The saved time as written, with the decimal sign of any locale.
 bool parseSavedTime(const QString &text, double &seconds);
+// The saved time as the game writes it: two decimals after the user's
+// decimal comma, or after a point in every other locale.
+QString formatSavedTime(double seconds);
+
+// The name slot n is saved under: the typed name as the file gives it back
+// (without outer blanks and enclosing quotes), or "Sem nome " and the slot
+// number when that leaves nothing or the text of an empty slot.
+QString savedName(int n, const QString &typed);
 
 // Whether slot n holds a game that can be rebuilt: 26 items that lie on
-// the grid, at least one of them unsolved, and a time.
+// the grid, cross with equal letters and never overlap along their
+// direction, at least one unsolved and each unsolved one with a cell left
+// to type, and a time.
 bool slotCanBeLoaded(int n);
 
 } // namespace game

@@ -2,10 +2,12 @@
 // The common face of the save and open dialogs: a title, ten slot labels and
 // "Cancelar", the label under the pointer shown in blue.
 
+#include "game/dialogs/saved_games.h"
 #include "platform/control_array.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 
+#include <array>
 #include <cstdint>
 
 namespace game {
@@ -31,10 +33,17 @@ protected:
 
     // Region, centring, and each slot's name or the text of an empty slot.
     void loadSlots(const QString &emptyText);
-    virtual void LbSave_Click(int Index) = 0;
+    // Whether slot k holds a name in the file, whatever its label shows.
+    bool slotFilled(int k) const { return filled_[k]; }
+    // The click sound; "Cancelar" closes, a slot goes to slotChosen.
+    void LbSave_Click(int Index);
+    virtual void slotChosen(int k) = 0;
     void LbSave_MouseMove(int Index);
 
     uint8_t UltimoItem = 0;
+
+private:
+    std::array<bool, MaxLocais + 1> filled_{};
 };
 
 class FrmSalvar : public SlotDialog {
@@ -43,7 +52,7 @@ public:
 
 protected:
     void Form_Load() override;
-    void LbSave_Click(int Index) override;
+    void slotChosen(int k) override;
 };
 
 class FrmCarregar : public SlotDialog {
@@ -52,7 +61,7 @@ public:
 
 protected:
     void Form_Load() override;
-    void LbSave_Click(int Index) override;
+    void slotChosen(int k) override;
 };
 
 // Asks the name of a save and writes the slot.
