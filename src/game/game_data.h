@@ -15,6 +15,10 @@ constexpr int MaxQuadrados = Colunas * Linhas;
 constexpr int MaxItens = 26;
 constexpr int MaxPerguntas = 3000;
 
+// The characters a cell accepts, typed or shown in capitals.
+inline const QString CaracteresPermitidos =
+    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÇÁÉÍÓÚÀÈÌÒÙÃÕÂÊÎÔÛÜ1234567890");
+
 // The file of words and clues: fixed records of a word, a clue and one
 // reserved byte, blank-padded Windows-1252 text.
 constexpr int TamanhoPalavra = 15;
@@ -66,8 +70,9 @@ constexpr int rowOf(int cell) { return (cell - 1) / Colunas; }
 constexpr int columnOf(int cell) { return (cell - 1) % Colunas; }
 
 // Reads the word-and-clue list from the program folder, creating the file
-// empty when it is missing.  Returns false when it can be neither read nor
-// created.
+// empty when it is missing.  Of the first 3000 records, those whose word
+// holds a character no cell accepts are left out.  Returns false when the
+// file can be neither read nor created.
 bool CarregaLista();
 
 } // namespace game

@@ -8,12 +8,6 @@ namespace game {
 using services::Sorteia;
 using services::TocaSom;
 
-namespace {
-
-const QString CaracteresPermitidos = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÇÁÉÍÓÚÀÈÌÒÙÃÕÂÊÎÔÛÜ1234567890");
-
-} // namespace
-
 void Form1::Text1_Change(int Index)
 {
     // Letters the program writes (erasing, placing, restoring) are not typing.

@@ -28,25 +28,43 @@ QString trimBlanks(const char *field, int size)
     return platform::fromAnsi(field + start, end - start);
 }
 
+// Whether a player can type the word: every letter, in capitals, is one
+// character that a cell accepts.
+bool podeSerDigitada(const QString &palavra)
+{
+    for (const QChar c : palavra) {
+        const QString maiuscula = QString(c).toUpper();
+        if (maiuscula.size() != 1 || !CaracteresPermitidos.contains(maiuscula))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool CarregaLista()
 {
+    TotalPerguntas = 0;
     QFile file(services::joinPath(services::PastaApp, ArquivoPerguntas));
-    // Opening for reading and writing creates a missing file, empty.
-    if (!file.open(QIODevice::ReadWrite) && !file.open(QIODevice::ReadOnly))
-        return false;
-
-    TotalPerguntas = int32_t(std::min<qint64>(file.size() / TamanhoRegistro, MaxPerguntas));
-    const QByteArray bytes = file.read(qint64(TotalPerguntas) * TamanhoRegistro);
-    if (bytes.size() != qint64(TotalPerguntas) * TamanhoRegistro) {
-        TotalPerguntas = 0;
-        return false;
+    if (!file.open(QIODevice::ReadOnly)) {
+        // A missing file is created, empty; the list is then empty too.
+        return !file.exists() && file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     }
-    for (int n = 1; n <= TotalPerguntas; ++n) {
-        const char *record = bytes.constData() + qsizetype(n - 1) * TamanhoRegistro;
-        Perguntas.Palavra[n] = trimBlanks(record, TamanhoPalavra);
-        Perguntas.Dica[n] = trimBlanks(record + TamanhoPalavra, TamanhoDica);
+
+    // Only the first records are ever used, whatever the file's size.
+    const qint64 registros = std::min<qint64>(file.size() / TamanhoRegistro, MaxPerguntas);
+    const QByteArray bytes = file.read(registros * TamanhoRegistro);
+    if (bytes.size() != registros * TamanhoRegistro)
+        return false;
+    for (qint64 n = 0; n < registros; ++n) {
+        const char *record = bytes.constData() + n * TamanhoRegistro;
+        const QString palavra = trimBlanks(record, TamanhoPalavra);
+        // A word no one can type would make an unsolvable puzzle.
+        if (!podeSerDigitada(palavra))
+            continue;
+        ++TotalPerguntas;
+        Perguntas.Palavra[TotalPerguntas] = palavra;
+        Perguntas.Dica[TotalPerguntas] = trimBlanks(record + TamanhoPalavra, TamanhoDica);
     }
     return true;
 }

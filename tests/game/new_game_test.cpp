@@ -153,6 +153,19 @@ TEST_F(NewGameTest, AWordListThatCannotMakeAPuzzleEndsTheGameWithAMessage)
     QStringList noCrossings; // 26 words of five letters with no letter in common
     for (char c = 'A'; c <= 'Z'; ++c)
         noCrossings << QString(5, QLatin1Char(c));
+    // 25 words that cross easily, and 40 more that no cell accepts.
+    QStringList untypeable;
+    const QString letters = QStringLiteral("AEORS");
+    for (int n = 0; untypeable.size() < 25; ++n) {
+        QString word;
+        for (int length = 3 + n % 5, m = n; length > 0; --length, m = m * 7 + 3)
+            word += letters[m % 5];
+        if (!untypeable.contains(word))
+            untypeable << word;
+    }
+    for (int n = 0; n < 40; ++n)
+        untypeable << untypeable[n % 25].left(4) + QStringList{"-", " ", "=", "[", "\t"}[n % 5]
+                          + untypeable[(n + 1 + n / 25) % 25];
 
     struct List {
         const char *name;
@@ -166,6 +179,7 @@ TEST_F(NewGameTest, AWordListThatCannotMakeAPuzzleEndsTheGameWithAMessage)
                                      "SAPO"}},
         {"twenty words, each five times", twenty},
         {"words that never cross", noCrossings},
+        {"too few words a player can type", untypeable},
     };
     for (const List &list : lists) {
         SCOPED_TRACE(list.name);

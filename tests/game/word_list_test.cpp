@@ -3,8 +3,14 @@
 
 #include "game_fixture.h"
 
+#include "platform/ansi.h"
+
 #include <QFileInfo>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <utility>
 #include <vector>
 
 namespace game_test {
@@ -65,18 +71,18 @@ struct FieldCase {
     QString expectedClue;
 };
 
-TEST_F(WordListTest, TrimsOuterBlanksKeepsInnerOnesAndDecodesWindows1252)
+TEST_F(WordListTest, TrimsOuterBlanksKeepsInnerOnesOfTheClueAndDecodesWindows1252)
 {
     const std::vector<FieldCase> cases = {
         {"blanks around", "  CASA", "   Lugar onde se mora  ", QStringLiteral("CASA"),
          QStringLiteral("Lugar onde se mora")},
-        {"blanks inside", " BEM  VINDO ", "a  b", QStringLiteral("BEM  VINDO"), QStringLiteral("a  b")},
+        {"blanks inside the clue", " BEMVINDO ", "a  b", QStringLiteral("BEMVINDO"), QStringLiteral("a  b")},
         {"fields filled to the end", "ABCDEFGHIJKLMNO", QByteArray(60, 'z'),
          QStringLiteral("ABCDEFGHIJKLMNO"), QString(60, QLatin1Char('z'))},
         {"blank fields", "", "", QString(), QString()},
         {"Windows-1252 letters", "A\xC7\xC3O", "Cora\xE7\xE3o, p\xE9 e \x80", QStringLiteral("AÇÃO"),
          QStringLiteral("Coração, pé e €")},
-        {"other blank-like bytes stay", "\tCASA", "x\t", QStringLiteral("\tCASA"), QStringLiteral("x\t")},
+        {"other blank-like bytes stay in the clue", "CASA", "\tx\t", QStringLiteral("CASA"), QStringLiteral("\tx\t")},
     };
     QByteArray bytes;
     for (const FieldCase &c : cases)
@@ -113,13 +119,83 @@ TEST_F(WordListTest, FailsWhenTheFileCanNeitherBeReadNorCreated)
     EXPECT_FALSE(QFileInfo::exists(services::PastaApp));
 }
 
-TEST_F(WordListTest, ReadsAReadOnlyFile)
+TEST_F(WordListTest, LeavesOutTheRecordsWhoseWordCannotBeTyped)
 {
+    // A cell takes the letters A to Z, Ç, the accented vowels of
+    // Portuguese and the digits; a word is typed in capitals.
+    const std::pair<QByteArray, bool> words[] = {
+        {"casa", true},
+        {"A\xE7\xE3o", true},          // ação
+        {"\xDC\xC2\xE0\xF5", true},   // ÜÂàõ
+        {"R2D2", true},
+        {"", true},                    // a blank field stays, as it always has
+        {"BEM VINDO", false},
+        {"GUARDA-CHUVA", false},
+        {"A=B", false},
+        {"[SECAO]", false},
+        {"CR\rLF", false},
+        {"LF\nCR", false},
+        {"\tTAB", false},
+        {QByteArray("NUL\0X", 5), false},
+        {"\x01\x02", false},
+        {"\xD1" "ANDU", false},            // Ñ
+        {"stra\xDF" "e", false},           // ß, two capitals
+        {"\xFF", false},                  // ÿ
+        {"\x80", false},                  // €
+    };
+    QByteArray bytes;
+    QStringList kept;
+    int n = 0;
+    for (const auto &[word, typeable] : words) {
+        const QByteArray clue = "Clue " + QByteArray::number(++n);
+        bytes += wordRecord(word, clue);
+        if (typeable)
+            kept << platform::fromAnsi(word) + QLatin1Char('|') + QString::fromLatin1(clue);
+    }
+    writeWordFile(bytes);
+
+    ASSERT_TRUE(CarregaLista());
+
+    QStringList read;
+    for (int i = 1; i <= TotalPerguntas; ++i)
+        read << Perguntas.Palavra[i] + QLatin1Char('|') + Perguntas.Dica[i];
+    EXPECT_EQ(read, kept);
+}
+
+TEST_F(WordListTest, AHugeSparseFileGivesItsFirstThreeThousandRecords)
+{
+    // 40 GB of which only the first records were ever written: the rest
+    // reads as NUL bytes, words no one can type.
+    writeWordFile(records(2));
+    QFile file(programFile(game::ArquivoPerguntas));
+    ASSERT_TRUE(file.resize(qint64(40) << 30));
+
+    ASSERT_TRUE(CarregaLista());
+    EXPECT_EQ(TotalPerguntas, 2);
+    EXPECT_EQ(Perguntas.Palavra[2], QStringLiteral("W2"));
+}
+
+TEST_F(WordListTest, ReadingNeverOpensTheFileForWriting)
+{
+    // The program may stand in a folder the player cannot write. The
+    // kernel tells a file closed after writing access from one closed after
+    // reading, for the superuser too.
     writeWordFile(records(2));
     const QString path = programFile(game::ArquivoPerguntas);
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    ASSERT_GE(::inotify_add_watch(watcher, QFile::encodeName(path).constData(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE), 0);
 
     ASSERT_TRUE(CarregaLista());
+
+    uint32_t closed = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(watcher, buffer, sizeof buffer)) > 0;)
+        for (char *p = buffer; p < buffer + got; p += sizeof(inotify_event) + reinterpret_cast<inotify_event *>(p)->len)
+            closed |= reinterpret_cast<inotify_event *>(p)->mask;
+    ::close(watcher);
+    EXPECT_EQ(closed, uint32_t(IN_CLOSE_NOWRITE));
     EXPECT_EQ(TotalPerguntas, 2);
     EXPECT_EQ(Perguntas.Palavra[2], QStringLiteral("W2"));
 }
