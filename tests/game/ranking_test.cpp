@@ -7,10 +7,11 @@
 #include "game/dialogs/frm_hanking.h"
 #include "game/dialogs/frm_seu_nome.h"
 #include "platform/profile.h"
+#include "support/full_disk.h"
 
 #include <QDir>
 
-#include <unistd.h>
+#include <optional>
 
 namespace game_test {
 namespace {
@@ -268,18 +269,12 @@ TEST_F(RankingTest, AFailedWriteIsReportedAndTheTimeCountsAsNotEntered)
     struct Case {
         const char *what;
         std::function<void()> prepare;
-        bool evenForRoot = true;
+        bool fullDisk = false;
     };
     const Case cases[] = {
-        {"a read-only file",
-         [this] {
-             writeRanking({{"Ana", "900"}});
-             ASSERT_TRUE(QFile::setPermissions(rankingPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-         },
-         false},
+        {"a file on a full disk", [this] { writeRanking({{"Ana", "900"}}); }, true},
         {"a folder in the file's place",
          [this] {
-             QFile::setPermissions(rankingPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
              QFile::remove(rankingPath());
              ASSERT_TRUE(QDir().mkpath(rankingPath()));
          }},
@@ -287,9 +282,6 @@ TEST_F(RankingTest, AFailedWriteIsReportedAndTheTimeCountsAsNotEntered)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        // The superuser writes read-only files all the same.
-        if (!c.evenForRoot && ::geteuid() == 0)
-            continue;
         c.prepare();
         const bool wasFile = QFileInfo(rankingPath()).isFile();
         const QByteArray before = readBytes(rankingPath());
@@ -297,7 +289,11 @@ TEST_F(RankingTest, AFailedWriteIsReportedAndTheTimeCountsAsNotEntered)
         ModalScript dialogs;
         dialogs.then(answerName(QStringLiteral("Ana")));
 
+        std::optional<FullDisk> full;
+        if (c.fullDisk)
+            full.emplace();
         EXPECT_FALSE(form->VerificaRecords(754));
+        full.reset();
 
         EXPECT_TRUE(dialogs.done());
         EXPECT_EQ(dialogs.opened(), 1) << "the table must not show";
@@ -322,14 +318,14 @@ TEST_F(RankingTest, ADamagedFileIsShownAndUpdatedKeepingItsValidEntries)
     before.show();
     const std::vector<RankingRow> shown = rankingRows(before.area());
     before.unload();
-    // A negative time keeps its signs; a number too large for the clock
-    // shows as the largest; a missing time as a dot.
+    // A negative time, one too large for the clock and a missing one show
+    // as a dot.
     EXPECT_EQ(shown, (std::vector<RankingRow>{
-                         {"01", "00:-1:-20", "Ana"},
+                         {"01", ".", "Ana"},
                          {"02", "00:05:00", "Bruno"},
                          {"03", "00:06:40", "Um nome comprido demais para caber"},
                          {"04", ".", "Carla"},
-                         {"05", "596523:14:07", "Davi"},
+                         {"05", ".", "Davi"},
                      }));
 
     // -20 is hard to beat, 300 beats 350, 400 does not: place 3.
@@ -349,6 +345,29 @@ TEST_F(RankingTest, ADamagedFileIsShownAndUpdatedKeepingItsValidEntries)
     EXPECT_EQ(table[4], (RankingRow{"05", ".", "Carla"}));
     // Lines the game does not understand stay as they were.
     EXPECT_TRUE(readBytes(rankingPath()).startsWith("lixo antes de qualquer se\xE7\xE3o\r\n\x01\x02\xFF\xFE=\r\n"));
+}
+
+TEST_F(RankingTest, PlacesWithABlankNameOrAnOddTimeShowInTheTablesForm)
+{
+    // Edited by hand; a blank name still holds its place in the ranking.
+    const QByteArray bytes = "[Ranking1]\r\nNome=\r\nTempo=100\r\n"
+                             "[Ranking2]\r\nNome=\"   \"\r\nTempo=200\r\n"
+                             "[Ranking3]\r\nNome=Ana\r\nTempo=-5\r\n"
+                             "[Ranking4]\r\nNome=''\r\nTempo=abc\r\n"
+                             "[Ranking5]\r\nNome=  \r\nTempo=\r\n";
+    writeBytes(rankingPath(), bytes);
+
+    game::FrmHanking table;
+    table.show();
+
+    EXPECT_EQ(rankingRows(table.area()), (std::vector<RankingRow>{
+                                             {"01", "00:01:40", "Sem Nome"},
+                                             {"02", "00:03:20", "Sem Nome"},
+                                             {"03", ".", "Ana"},
+                                             {"04", ".", "Sem Nome"},
+                                             {"05", ".", "."},
+                                         }));
+    EXPECT_EQ(readBytes(rankingPath()), bytes);
 }
 
 TEST(RankingFile, LeadingNumberReadsTheNumberATextStartsWith)

@@ -10,6 +10,8 @@
 #include "services/process_state.h"
 #include "services/skinned_windows.h"
 
+#include <climits>
+
 namespace game {
 
 using platform::Alignment;
@@ -66,7 +68,7 @@ void FrmSeuNome::Form_Load()
 void FrmSeuNome::Form_Unload()
 {
     const QString name = Text1.Text().trimmed();
-    services::NomeJogador = name.isEmpty() ? QStringLiteral("Sem Nome") : name;
+    services::NomeJogador = name.isEmpty() ? SemNome : name;
 }
 
 void FrmSeuNome::Form_KeyDown(int KeyCode)
@@ -126,18 +128,21 @@ void FrmHanking::Form_Load()
     for (int i = 1; i <= MaxRanking; ++i) {
         const QString section = rankingSection(i);
         const QString name = services::LeINI(section, QStringLiteral("Nome"), file, QString());
+        const QString tempo = services::LeINI(section, QStringLiteral("Tempo"), file, QString());
         Label1[i].setCaption(QStringLiteral("0") + QString::number(i));
-        if (name.isEmpty()) {
+        // A place whose name someone has blanked still holds its time.
+        const bool semNome = name.trimmed().isEmpty();
+        if (semNome && tempo.isEmpty()) {
             Label2[i].setCaption(QStringLiteral("."));
             Label3[i].setCaption(QStringLiteral("."));
             continue;
         }
-        const QString tempo = services::LeINI(section, QStringLiteral("Tempo"), file, QString());
-        // A time that is no number at all shows as a dot, like an empty place.
-        const double seconds = std::clamp(leadingNumber(tempo), -2147483647.0, 2147483647.0);
-        Label2[i].setCaption(startsWithNumber(tempo) ? services::FormataTempo(int(seconds))
-                                                     : QStringLiteral("."));
-        Label3[i].setCaption(name);
+        // A time that is no number, or none the clock can count, shows as a
+        // dot, like an empty place.
+        const double seconds = leadingNumber(tempo);
+        const bool sane = startsWithNumber(tempo) && seconds >= 0 && seconds <= INT_MAX;
+        Label2[i].setCaption(sane ? services::FormataTempo(int(seconds)) : QStringLiteral("."));
+        Label3[i].setCaption(semNome ? SemNome : name);
     }
 }
 

@@ -9,6 +9,8 @@ namespace game {
 constexpr int MaxRanking = 5;
 constexpr int TamanhoNome = 14;
 inline const QString ArquivoRanking = QStringLiteral("Ranking.dat");
+// The name of a player who left the name box empty.
+inline const QString SemNome = QStringLiteral("Sem Nome");
 
 QString rankingFile();
 QString rankingSection(int place);
