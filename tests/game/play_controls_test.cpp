@@ -96,24 +96,8 @@ struct GameState {
     bool help = false;
 };
 
-class PlayControlsTest : public PlayTest {
+class PlayControlsTest : public KnownPuzzleTest {
 protected:
-    void SetUp() override
-    {
-        PlayTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        layKnownPuzzle();
-    }
-
-    // The clock label after a tick of the clock at time t.
-    QString clockAt(double t)
-    {
-        now = t;
-        form->Timer1_Timer();
-        return form->Label2.Caption();
-    }
-
     void clickMenu(int index) { QTest::mouseClick(form->Label3[index].widget(), Qt::LeftButton); }
 
     void askForHelp(MsgAnswer answer)
@@ -203,8 +187,6 @@ protected:
                 return false;
         return true;
     }
-
-    QStringList clicks(int n) const { return QStringList(n, sound(QStringLiteral("click.wav"))); }
 };
 
 TEST_F(PlayControlsTest, TheClockShowsTheWholeSecondsSinceTheGameBeganAndRunsOnPastMidnight)
@@ -237,10 +219,12 @@ TEST_F(PlayControlsTest, TheClockShowsTheWholeSecondsSinceTheGameBeganAndRunsOnP
             EXPECT_EQ(clockAt(r.at), QString::fromLatin1(r.shows)) << "at " << r.at;
     }
 
-    // The 300 ms timer ticks on its own.
+    // The 300 ms timer is what ticks.
+    EXPECT_EQ(form->Timer1.Interval(), 300);
+    EXPECT_TRUE(form->Timer1.Enabled());
     now = 90000.25 + 125;
-    EXPECT_TRUE(QTest::qWaitFor([this] { return form->Label2.Caption() == QStringLiteral("00:02:05"); }, 1000))
-        << form->Label2.Caption().toStdString();
+    form->Timer1.OnTimer();
+    EXPECT_EQ(form->Label2.Caption(), QStringLiteral("00:02:05"));
 }
 
 TEST_F(PlayControlsTest, HelpAnsweredWithCancelChangesNothing)
@@ -267,6 +251,11 @@ TEST_F(PlayControlsTest, HelpRevealsAnEmptyCrossingFirstAndNeverATypedLetter)
         int revealed;
         const char *letter;
     };
+    const auto noCrossingLeft = [this] {
+        solveAll({1, 2, 3, 4, 8});
+        clickNumber(5);
+        type(QStringLiteral("x"));
+    };
     const Case cases[] = {
         {"a fresh puzzle scanned up", [] {}, {Up}, A1, "A"},
         {"a fresh puzzle scanned down", [] {}, {Down}, O4, "O"},
@@ -286,18 +275,8 @@ TEST_F(PlayControlsTest, HelpRevealsAnEmptyCrossingFirstAndNeverATypedLetter)
          {Down}, O2, "O"},
         // Every crossing confirmed: any empty cell in use, in a direction
         // drawn anew; AMA's first letter is typed.
-        {"no crossing left, scanned up", [this] {
-             solveAll({1, 2, 3, 4, 8});
-             clickNumber(5);
-             type(QStringLiteral("x"));
-         },
-         {Down, Up}, S6, "S"},
-        {"no crossing left, scanned down", [this] {
-             solveAll({1, 2, 3, 4, 8});
-             clickNumber(5);
-             type(QStringLiteral("x"));
-         },
-         {Up, Down}, I26, "I"},
+        {"no crossing left, scanned up", noCrossingLeft, {Down, Up}, S6, "S"},
+        {"no crossing left, scanned down", noCrossingLeft, {Up, Down}, I26, "I"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -322,6 +322,16 @@ protected:
         return 0;
     }
 
+    // The clock label after a tick of the clock at time t.
+    QString clockAt(double t)
+    {
+        now = t;
+        form->Timer1_Timer();
+        return form->Label2.Caption();
+    }
+
+    QStringList clicks(int count) const { return QStringList(count, sound(QStringLiteral("click.wav"))); }
+
     platform::Color colourOf(int k) const { return form->Text1[k].BackColor(); }
     QString textOf(int k) const { return form->Text1[k].Text(); }
 
@@ -331,6 +341,17 @@ protected:
 
     double now = Start;
     game::Form1 *form = nullptr;
+};
+
+// Play on the known puzzle, laid over the first game with word 1 selected.
+class KnownPuzzleTest : public PlayTest {
+protected:
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        if (!HasFatalFailure())
+            layKnownPuzzle();
+    }
 };
 
 } // namespace game_test

@@ -171,14 +171,11 @@ struct GameView {
     bool operator==(const GameView &) const = default;
 };
 
-class SavedGamesTest : public PlayTest {
+class SavedGamesTest : public KnownPuzzleTest {
 protected:
     void SetUp() override
     {
-        PlayTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        layKnownPuzzle();
+        KnownPuzzleTest::SetUp();
         game::InicioJogo = Start;
         messages.clear();
     }
@@ -291,16 +288,6 @@ protected:
         if (after.inicio != before.inicio || after.clockRuns != before.clockRuns)
             failure << " clock";
         return failure;
-    }
-
-    QStringList clicks(int count) const { return QStringList(count, sound(QStringLiteral("click.wav"))); }
-
-    // The clock label after a tick at time t.
-    QString clockAt(double t)
-    {
-        now = t;
-        form->Timer1_Timer();
-        return form->Label2.Caption();
     }
 };
 
