@@ -243,6 +243,23 @@ protected:
         backToGame();
     }
 
+    // Opens the slot dialog of a menu button and clicks slot k; returns
+    // the names the dialog listed.
+    QStringList clickSlotThroughMenu(int menu, int k)
+    {
+        QStringList listed;
+        ModalScript script;
+        script.then([&listed, k](QWidget *dialog) {
+            listed = slotNames(dialog);
+            later(dialog, [k](QWidget *d) { clickSlot(d, k); });
+        });
+        openMenu(menu);
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(script.opened(), 1);
+        backToGame();
+        return listed;
+    }
+
     // Loads slot k through the menu.
     void loadThroughDialog(int k)
     {
@@ -375,20 +392,9 @@ TEST_F(SavedGamesTest, OverwritingAFilledSlotAsksFirst)
 
     // No: the slot dialog closes and the file stays as it was.
     answers = {MsgAnswer::No};
-    {
-        QStringList listed;
-        ModalScript script;
-        script.then([&](QWidget *dialog) {
-            listed = slotNames(dialog);
-            later(dialog, [](QWidget *d) { clickSlot(d, 2); });
-        });
-        openMenu(Salvar);
-        EXPECT_TRUE(script.done());
-        EXPECT_EQ(script.opened(), 1);
-        backToGame();
-        EXPECT_EQ(listed.value(1), QStringLiteral("Minha partida"));
-        EXPECT_EQ(listed.value(4), QStringLiteral("Outra"));
-    }
+    const QStringList listed = clickSlotThroughMenu(Salvar, 2);
+    EXPECT_EQ(listed.value(1), QStringLiteral("Minha partida"));
+    EXPECT_EQ(listed.value(4), QStringLiteral("Outra"));
     EXPECT_EQ(messages, QStringList{Sobregravar + QStringLiteral("Minha partida?")});
     EXPECT_EQ(buttons, std::vector<MsgButtons>{MsgButtons::YesNo});
     EXPECT_EQ(readBytes(savePath()), written);
@@ -448,18 +454,7 @@ TEST_F(SavedGamesTest, EverySaveOpensAgainUnderTheNameItShows)
 
         // Listed, asked about before it is overwritten, and opened.
         answers = {MsgAnswer::No};
-        QStringList listed;
-        {
-            ModalScript script;
-            script.then([&](QWidget *dialog) {
-                listed = slotNames(dialog);
-                later(dialog, [](QWidget *d) { clickSlot(d, 2); });
-            });
-            openMenu(Salvar);
-            EXPECT_TRUE(script.done());
-            backToGame();
-        }
-        EXPECT_EQ(listed.value(1), stored);
+        EXPECT_EQ(clickSlotThroughMenu(Salvar, 2).value(1), stored);
 
         loadThroughDialog(2);
         EXPECT_EQ(messages, (QStringList{Sobregravar + stored + QLatin1Char('?'), Acrescimo}));
@@ -971,18 +966,8 @@ TEST_F(SavedGamesTest, AGameSavedLoadsBackAfterANewGame)
     ASSERT_NE(placedWords(), saved.words);
     ASSERT_TRUE(form->Timer4.Enabled());
 
-    QStringList listed;
-    {
-        ModalScript script;
-        script.then([&](QWidget *dialog) {
-            listed = slotNames(dialog);
-            later(dialog, [](QWidget *d) { clickSlot(d, 2); });
-        });
-        now = Start + 1000;
-        openMenu(Abrir);
-        EXPECT_TRUE(script.done());
-        backToGame();
-    }
+    now = Start + 1000;
+    const QStringList listed = clickSlotThroughMenu(Abrir, 2);
     EXPECT_EQ(listed.value(1), QStringLiteral("Ida e volta"));
     EXPECT_EQ(listed.count(QStringLiteral("Vazio")), game::MaxLocais - 1);
 

@@ -1,6 +1,8 @@
 #include "game/dialogs/dialog_style.h"
 
+#include "game/dialogs/ranking_file.h"
 #include "game/pictures.h"
+#include "services/skinned_windows.h"
 
 namespace game {
 
@@ -27,6 +29,22 @@ void setUpDialogPrompt(platform::Label &prompt, double left, double top, const Q
     prompt.setTransparent(true);
     prompt.setFont(platform::FontSpec{QStringLiteral("Arial"), 9.75, true});
     prompt.setCaption(text);
+}
+
+void setUpNameBox(platform::Form &dialog, const NameBoxPlaces &places, platform::TextBox &box,
+                  platform::CommandButton &ok, platform::Image &close, platform::Image &strip)
+{
+    box.move(places.boxLeft, places.boxTop, 3120, 360);
+    box.setMaxLength(TamanhoNome);
+
+    ok.move(places.okLeft, places.okTop, places.okWidth, 360);
+    ok.setCaption(QStringLiteral("OK"));
+
+    close.move(places.closeLeft, places.closeTop, 345, 315);
+    strip.move(places.stripLeft, places.stripTop, places.stripWidth, places.stripHeight);
+
+    close.Click = [&dialog] { dialog.unload(); };
+    strip.MouseMove = [&dialog](int button, int, double, double) { services::DragByTitleStrip(dialog, button); };
 }
 
 } // namespace game

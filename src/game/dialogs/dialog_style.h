@@ -17,4 +17,18 @@ void setUpDialogTitle(platform::Label &title, double left, double top, double wi
 // The bold prompt above a text box.
 void setUpDialogPrompt(platform::Label &prompt, double left, double top, const QString &text);
 
+// Where the controls of a dialog that asks a name stand, in twips.
+struct NameBoxPlaces {
+    double boxLeft, boxTop;
+    double okLeft, okTop, okWidth;
+    double closeLeft, closeTop;
+    double stripLeft, stripTop, stripWidth, stripHeight;
+};
+
+// The name box of up to 14 characters with its OK button, the close glyph
+// that closes the dialog and the title strip that drags it. What OK does is
+// the dialog's own.
+void setUpNameBox(platform::Form &dialog, const NameBoxPlaces &places, platform::TextBox &box,
+                  platform::CommandButton &ok, platform::Image &close, platform::Image &strip);
+
 } // namespace game

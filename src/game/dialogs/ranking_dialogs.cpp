@@ -43,19 +43,9 @@ FrmSeuNome::FrmSeuNome()
     setUpDialogTitle(Label1, 180, 75, 1080, QStringLiteral("Ranking"));
     setUpDialogPrompt(Label2, 390, 540, QStringLiteral("Informe o seu nome:"));
 
-    Text1.move(360, 885, 3120, 360);
-    Text1.setMaxLength(TamanhoNome);
-
-    Command1.move(3495, 870, 555, 360);
-    Command1.setCaption(QStringLiteral("OK"));
-
-    Image3.move(45, 30, 3675, 450);
-    Image1.move(3855, 30, 345, 315);
-
-    Command1.Click = [this] { unload(); };
     // The close glyph closes like OK: the name is kept all the same.
-    Image1.Click = [this] { unload(); };
-    Image3.MouseMove = [this](int button, int, double, double) { services::DragByTitleStrip(*this, button); };
+    setUpNameBox(*this, {360, 885, 3495, 870, 555, 3855, 30, 45, 30, 3675, 450}, Text1, Command1, Image1, Image3);
+    Command1.Click = [this] { unload(); };
 }
 
 void FrmSeuNome::Form_Load()

@@ -128,21 +128,11 @@ FrmSalvar2::FrmSalvar2(platform::Form *slotDialog)
     setUpDialogTitle(Label1, 180, 90, 1575, QStringLiteral("Salvar Jogo"));
     setUpDialogPrompt(Label2, 405, 570, QStringLiteral("Informe um nome para o jogo:"));
 
-    Text1.move(375, 915, 3120, 360);
-    Text1.setMaxLength(14);
-
-    Command1.move(3510, 915, 570, 360);
-    Command1.setCaption(QStringLiteral("OK"));
+    setUpNameBox(*this, {375, 915, 3510, 915, 570, 3870, 60, 60, 60, 3675, 360}, Text1, Command1, Image1, Image3);
+    Command1.Click = [this] { Command1_Click(); };
 
     Label3.move(75, 1200, 195, 240);
     Label3.setVisible(false);
-
-    Image1.move(3870, 60, 345, 315);
-    Image3.move(60, 60, 3675, 360);
-
-    Command1.Click = [this] { Command1_Click(); };
-    Image1.Click = [this] { unload(); };
-    Image3.MouseMove = [this](int button, int, double, double) { services::DragByTitleStrip(*this, button); };
 }
 
 void FrmSalvar2::Form_Load()
