@@ -16,16 +16,14 @@
 //     goal: under 300 ms;
 //   - new games on the shown window, where the yields also paint.
 
+#include "bench_game.h"
 #include "game/form1.h"
 #include "game/game_data.h"
 #include "platform/services.h"
-#include "services/process_state.h"
+#include "support/headless.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <sys/resource.h>
 
@@ -71,39 +69,10 @@ void stopTimers(game::Form1 &form)
 
 int main(int argc, char **argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QTemporaryDir home;
-    QDir().mkpath(home.path() + "/runtime");
-    QFile::setPermissions(home.path() + "/runtime",
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    setenv("HOME", qPrintable(home.path()), 1);
-    setenv("XDG_RUNTIME_DIR", qPrintable(home.path() + "/runtime"), 1);
-
+    HeadlessEnvironment headless;
     QApplication app(argc, argv);
-
-    const QString words = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                   : QCoreApplication::applicationDirPath() + "/../game/Perguntas.tes";
-    if (!QFileInfo::exists(words)) {
-        std::fprintf(stderr, "word file not found: %s\n", qPrintable(words));
-        return 2;
-    }
-    // A program folder of its own, so that nothing is written beside the game.
-    QTemporaryDir program;
-    QDir(program.path()).mkdir("Dados");
-    QFile::copy(words, program.path() + "/" + game::ArquivoPerguntas);
-    services::PastaApp = program.path();
-    services::PastaDados = program.path() + "/Dados";
-
-    platform::setSoundPlayer([](const QString &) {});
-    platform::setMessageBoxHandler([](const QString &text, platform::MsgButtons) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return platform::MsgAnswer::OK;
-    });
-    platform::setEndProgramHandler([] {
-        std::fprintf(stderr, "the game ended itself\n");
-        std::exit(1);
-    });
+    BenchGame bench(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    const QString &words = bench.words();
 
     const int puzzles = argc > 2 ? std::max(1, std::atoi(argv[2])) : 300;
     const int runs = puzzles * 10 / 3;

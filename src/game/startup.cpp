@@ -4,13 +4,13 @@
 #include "game/game_data.h"
 #include "game/pictures.h"
 #include "game/used_words.h"
+#include "platform/program_folder.h"
 #include "platform/services.h"
 #include "scaling/display_scaling.h"
 #include "services/helpers.h"
 #include "services/process_state.h"
 #include "services/skinned_windows.h"
 
-#include <QCoreApplication>
 
 namespace game {
 
@@ -18,7 +18,7 @@ using namespace services;
 
 QString programFolder()
 {
-    QString folder = QCoreApplication::applicationDirPath();
+    QString folder = platform::programFolder();
     if (folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     return folder;

@@ -6,6 +6,8 @@
 #include "services/ini_reading.h"
 #include "services/process_state.h"
 
+#include <algorithm>
+
 namespace game {
 
 std::array<QString, MaxJaUsadas + 1> JaUsadas;
@@ -19,17 +21,32 @@ QString chave(int slot) { return QStringLiteral("Palavra") + QString::number(slo
 
 QString arquivo() { return services::joinPath(services::PastaDados, ArquivoJaUsadas); }
 
+// The values of keys Palavra<first> to Palavra<last> of the file, read at one time.
+QStringList valores(const QString &file, int first, int last)
+{
+    static const QStringList todas = [] {
+        QStringList keys;
+        for (int s = 0; s <= MaxJaUsadas; ++s)
+            keys.append(chave(s));
+        return keys;
+    }();
+    QStringList keys;
+    for (int s = first; s < 0; ++s)
+        keys.append(chave(s));
+    keys += todas.mid(std::max(first, 0), last - std::max(first, 0) + 1);
+    return services::readIniValues(Secao, keys, file, QString());
+}
+
 } // namespace
 
 void CarregaJaUsadas()
 {
     TotalJaUsadas = 0;
     JaUsadas.fill(QString());
-    const QString file = arquivo();
+    const QStringList v = valores(arquivo(), 0, MaxJaUsadas);
     for (int s = 0; s <= MaxJaUsadas; ++s) {
-        const QString v = services::LeINI(Secao, chave(s), file, QString());
-        if (!v.isEmpty()) {
-            JaUsadas[s] = v;
+        if (!v[s].isEmpty()) {
+            JaUsadas[s] = v[s];
             ++TotalJaUsadas;
         }
     }
@@ -39,13 +56,18 @@ void GravaJaUsadas()
 {
     JaUsadas.fill(QString());
     const QString file = arquivo();
-    // From the top down, so that every slot is read before it is overwritten.
-    for (int s = MaxJaUsadas; s >= TotalItens + 1; --s) {
-        const QString v = services::LeINI(Secao, chave(s - 26), file, QString());
-        platform::writePrivateProfileString(Secao, chave(s), v, file);
-    }
+    // Slot s takes the word of slot s - 26 as the file held it before this
+    // recording; all of them are written in one replacement of the file,
+    // which need not reach the disk before the program goes on (a recording
+    // lost in a power cut does no harm).
+    const int first = TotalItens + 1;
+    const QStringList anteriores = valores(file, first - 26, MaxJaUsadas - 26);
+    QList<platform::ProfileValue> values;
+    for (int s = MaxJaUsadas; s >= first; --s)
+        values.append({Secao, chave(s), anteriores[s - first]});
     for (int i = 1; i <= TotalItens; ++i)
-        platform::writePrivateProfileString(Secao, chave(i), ItensJogo.Palavra[i], file);
+        values.append({Secao, chave(i), ItensJogo.Palavra[i]});
+    platform::writePrivateProfileStrings(values, file, platform::Durability::Unsynced);
     CarregaJaUsadas();
 }
 

@@ -11,13 +11,17 @@
 #include <QSet>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,8 +29,9 @@
 namespace platform {
 namespace {
 
-// Larger files are parsed again on every call instead of being kept in memory.
-constexpr qint64 kMaxCachedSize = qint64(16) << 20;
+// Profile files hold a few hundred short values: a larger file is not one
+// that a program wrote through these functions, and counts as damaged.
+constexpr qint64 kMaxFileSize = qint64(1) << 20;
 constexpr int kMaxCachedFiles = 16;
 
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
@@ -93,6 +98,18 @@ struct FileIdentity {
     bool operator==(const FileIdentity &) const = default;
 };
 
+// Text that the parser would split or read differently from the line that
+// it was written as.
+bool changesLayout(const QString &section, const QString &key, const QString &value)
+{
+    const auto breaks = [](const QString &text) {
+        return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    };
+    return breaks(section) || breaks(key) || breaks(value) || section.contains(QLatin1Char(']'))
+           || key.contains(QLatin1Char('=')) || key.startsWith(QLatin1Char('['))
+           || key.startsWith(QLatin1Char(';'));
+}
+
 // One profile file, held as the bytes it is written as (every line ending in
 // CR LF), with the place of each line and an index of the first section of
 // each name and of the first key of each name inside it.
@@ -101,12 +118,19 @@ public:
     void parse(const QByteArray &bytes);
     const QByteArray &bytes() const { return content_; }
 
-    // Index of the line holding key in section, or -1.
-    qsizetype find(const QString &section, const QString &key) const;
+    // Index of the section of that name, or -1.
+    qsizetype findSection(const QString &section) const { return sectionIndex_.value(folded(section), -1); }
+    // Index of the line holding key in the section found, or -1.
+    qsizetype findKey(qsizetype section, const QString &key) const
+    {
+        return section < 0 ? -1 : sections_[section].keys.value(folded(key), -1);
+    }
     QString valueOf(qsizetype line) const;
 
-    // Returns false when the file already says exactly that.
-    bool set(const QString &section, const QString &key, const QString &value);
+    // Sets the values in order, with the result of that many single writes,
+    // in time linear in the size of the file. Returns false when the file
+    // already says exactly that.
+    bool set(const QList<ProfileValue> &values);
 
 private:
     enum class Kind : quint8 { Other, Section, Key };
@@ -117,7 +141,26 @@ private:
     };
     struct SectionEntry {
         qsizetype header = 0;
+        qsizetype insertAt = 0; // where a new key goes: after the last key of the section
         QHash<QString, qsizetype> keys; // folded name -> line
+    };
+    // Lines set but not yet laid into content_.
+    struct NewLine {
+        QByteArray name;
+        QByteArray value;
+    };
+    struct NewSection {
+        QByteArray header;
+        std::vector<size_t> lines; // into newLines
+    };
+    struct Edits {
+        QHash<qsizetype, QByteArray> replaced; // line -> its new text
+        std::vector<NewLine> newLines;
+        std::map<qsizetype, std::vector<size_t>> insertedBefore; // line -> into newLines
+        std::vector<NewSection> newSections;
+        QHash<QString, size_t> newKeys;     // folded section '\n' folded key -> into newLines
+        QHash<QString, size_t> newSectionIndex; // folded name -> into newSections
+        bool empty() const { return replaced.isEmpty() && newLines.empty(); }
     };
 
     QString decode(const char *data, qsizetype size) const
@@ -127,14 +170,33 @@ private:
     QByteArray encode(const QString &text) const { return utf8_ ? text.toUtf8() : toAnsi(text); }
     QString foldedName(const char *data, Span span) const
     {
-        return decode(data + span.begin, span.end - span.begin).toCaseFolded();
+        const qsizetype size = span.end - span.begin;
+        data += span.begin;
+        QString name(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i) {
+            if (uchar(data[i]) >= 0x80)
+                return decode(data, size).toCaseFolded();
+            name[i] = QLatin1Char(data[i] >= 'A' && data[i] <= 'Z' ? data[i] + ('a' - 'A') : data[i]);
+        }
+        return name;
     }
-    static QString folded(const QString &name) { return name.toCaseFolded(); }
+    // Names are compared case-folded; plain ASCII ones, nearly all of them,
+    // are folded here without the general (slow) routine.
+    static QString folded(const QString &name)
+    {
+        QString result = name;
+        for (QChar &c : result) {
+            if (c.unicode() >= 0x80)
+                return name.toCaseFolded();
+            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                c = QChar(c.unicode() + ('a' - 'A'));
+        }
+        return result;
+    }
 
     void addLine(const char *data, qsizetype size, qsizetype &section);
-    void replaceLine(qsizetype index, const QByteArray &text);
-    void insertLine(qsizetype at, const QByteArray &text, Kind kind);
-    bool isBlankLine(qsizetype index) const;
+    void stage(Edits &edits, const ProfileValue &v) const;
+    void apply(const Edits &edits);
 
     bool utf8_ = false;
     QByteArray content_;
@@ -176,6 +238,7 @@ void Document::addLine(const char *raw, qsizetype size, qsizetype &section)
     content_.append(raw, size);
     content_.append("\r\n", 2);
     const char *data = content_.constData() + line.offset;
+    const qsizetype index = qsizetype(lines_.size());
 
     const Span text = trimmed(data, 0, size);
     if (text.begin == text.end || data[text.begin] == ';') {
@@ -192,7 +255,7 @@ void Document::addLine(const char *raw, qsizetype size, qsizetype &section)
         } else {
             section = qsizetype(sections_.size());
             sectionIndex_.insert(name, section);
-            sections_.push_back(SectionEntry{qsizetype(lines_.size()), {}});
+            sections_.push_back(SectionEntry{index, index + 1, {}});
         }
     } else {
         line.kind = Kind::Key;
@@ -200,18 +263,13 @@ void Document::addLine(const char *raw, qsizetype size, qsizetype &section)
             qsizetype eq = QByteArrayView(data + text.begin, text.end - text.begin).indexOf('=');
             eq = eq < 0 ? text.end : text.begin + eq;
             const QString name = foldedName(data, trimmed(data, text.begin, eq));
-            QHash<QString, qsizetype> &keys = sections_[section].keys;
-            if (!keys.contains(name))
-                keys.insert(name, qsizetype(lines_.size()));
+            SectionEntry &entry = sections_[section];
+            if (!entry.keys.contains(name))
+                entry.keys.insert(name, index);
+            entry.insertAt = index + 1;
         }
     }
     lines_.push_back(line);
-}
-
-qsizetype Document::find(const QString &section, const QString &key) const
-{
-    const qsizetype s = sectionIndex_.value(folded(section), -1);
-    return s < 0 ? -1 : sections_[s].keys.value(folded(key), -1);
 }
 
 QString Document::valueOf(qsizetype index) const
@@ -225,96 +283,109 @@ QString Document::valueOf(qsizetype index) const
     return decode(data + value.begin, value.end - value.begin);
 }
 
-bool Document::isBlankLine(qsizetype index) const
+// Notes where v goes: over the line of its key, after the last key of its
+// section, or in a new section at the end of the file.
+void Document::stage(Edits &edits, const ProfileValue &v) const
 {
-    const Line &line = lines_[index];
-    const Span text = trimmed(content_.constData() + line.offset, 0, line.length);
-    return text.begin == text.end;
-}
-
-void Document::replaceLine(qsizetype index, const QByteArray &text)
-{
-    Line &line = lines_[index];
-    const qsizetype growth = text.size() - line.length;
-    content_.replace(line.offset, line.length, text);
-    line.length = text.size();
-    for (auto it = lines_.begin() + index + 1; it != lines_.end(); ++it)
-        it->offset += growth;
-}
-
-void Document::insertLine(qsizetype at, const QByteArray &text, Kind kind)
-{
-    const qsizetype offset = at < qsizetype(lines_.size()) ? lines_[at].offset : content_.size();
-    content_.insert(offset, text + "\r\n");
-    lines_.insert(lines_.begin() + at, Line{offset, text.size(), kind});
-    for (auto it = lines_.begin() + at + 1; it != lines_.end(); ++it)
-        it->offset += text.size() + 2;
-    for (SectionEntry &section : sections_) {
-        if (section.header >= at)
-            ++section.header;
-        for (qsizetype &line : section.keys)
-            if (line >= at)
-                ++line;
-    }
-}
-
-bool Document::set(const QString &section, const QString &key, const QString &value)
-{
-    const QByteArray valueBytes = encode(value);
-    const qsizetype existing = find(section, key);
+    const QByteArray value = encode(v.value);
+    const QString sectionName = folded(v.section);
+    const qsizetype s = sectionIndex_.value(sectionName, -1);
+    const qsizetype existing = findKey(s, v.key);
     if (existing >= 0) {
-        // Rewrite the line with the key spelt as the file has it.
+        // The key stays spelt as the file has it.
         const Line &line = lines_[existing];
         const char *data = content_.constData() + line.offset;
         qsizetype eq = QByteArrayView(data, line.length).indexOf('=');
         if (eq < 0)
             eq = line.length;
         const Span name = trimmed(data, 0, eq);
-        QByteArray text;
-        text.reserve(name.end - name.begin + 1 + valueBytes.size());
-        text.append(data + name.begin, name.end - name.begin).append('=').append(valueBytes);
-        if (QByteArrayView(text) == QByteArrayView(data, line.length))
-            return false;
-        replaceLine(existing, text);
-        return true;
+        edits.replaced.insert(existing, QByteArray(data + name.begin, name.end - name.begin) + '=' + value);
+        return;
     }
 
-    const QByteArray text = encode(key) + '=' + valueBytes;
-    const QString sectionName = folded(section);
-    const qsizetype s = sectionIndex_.value(sectionName, -1);
+    const QString keyName = sectionName + QLatin1Char('\n') + folded(v.key);
+    const auto staged = edits.newKeys.constFind(keyName);
+    if (staged != edits.newKeys.cend()) {
+        edits.newLines[*staged].value = value;
+        return;
+    }
+    const size_t line = edits.newLines.size();
+    edits.newLines.push_back({encode(v.key), value});
+    edits.newKeys.insert(keyName, line);
+
     if (s >= 0) {
-        // After the last key of the section, before the blank lines and
-        // comments that end it.
-        qsizetype at = sections_[s].header + 1;
-        for (qsizetype i = at; i < qsizetype(lines_.size()) && lines_[i].kind != Kind::Section; ++i)
-            if (lines_[i].kind == Kind::Key)
-                at = i + 1;
-        insertLine(at, text, Kind::Key);
-        sections_[s].keys.insert(folded(key), at);
-        return true;
+        edits.insertedBefore[sections_[s].insertAt].push_back(line);
+        return;
     }
-
-    const qsizetype count = qsizetype(lines_.size());
-    if (count > 0 && !isBlankLine(count - 1))
-        insertLine(count, QByteArray(), Kind::Other);
-    insertLine(qsizetype(lines_.size()), '[' + encode(section) + ']', Kind::Section);
-    sectionIndex_.insert(sectionName, qsizetype(sections_.size()));
-    sections_.push_back(SectionEntry{qsizetype(lines_.size()) - 1, {}});
-    insertLine(qsizetype(lines_.size()), text, Kind::Key);
-    sections_.back().keys.insert(folded(key), qsizetype(lines_.size()) - 1);
-    return true;
+    auto added = edits.newSectionIndex.constFind(sectionName);
+    if (added == edits.newSectionIndex.cend()) {
+        added = edits.newSectionIndex.insert(sectionName, edits.newSections.size());
+        edits.newSections.push_back({'[' + encode(v.section) + ']', {}});
+    }
+    edits.newSections[*added].lines.push_back(line);
 }
 
-// Text that the parser would split or read differently from the line that
-// set() keeps in memory; after writing it the file is parsed again.
-bool changesLayout(const QString &section, const QString &key, const QString &value)
+// Lays the staged lines into the file and parses the result again.
+void Document::apply(const Edits &edits)
 {
-    const auto breaks = [](const QString &text) {
-        return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    QByteArray out;
+    out.reserve(content_.size() + content_.size() / 8 + 64 * qsizetype(edits.newLines.size()) + 64);
+    qsizetype lastLine = -1; // offset in out of the last line written
+    const auto write = [&](QByteArrayView text) {
+        lastLine = out.size();
+        out.append(text.data(), text.size());
+        out.append("\r\n", 2);
     };
-    return breaks(section) || breaks(key) || breaks(value) || section.contains(QLatin1Char(']'))
-           || key.contains(QLatin1Char('=')) || key.startsWith(QLatin1Char('['))
-           || key.startsWith(QLatin1Char(';'));
+    const auto writeNew = [&](size_t i) {
+        write(edits.newLines[i].name + '=' + edits.newLines[i].value);
+    };
+    const auto writeInsertedBefore = [&](qsizetype index) {
+        const auto inserted = edits.insertedBefore.find(index);
+        if (inserted != edits.insertedBefore.end())
+            for (size_t i : inserted->second)
+                writeNew(i);
+    };
+
+    if (utf8_)
+        out += kUtf8Mark;
+    for (qsizetype i = 0; i < qsizetype(lines_.size()); ++i) {
+        writeInsertedBefore(i);
+        const auto replaced = edits.replaced.constFind(i);
+        write(replaced != edits.replaced.cend()
+                  ? QByteArrayView(*replaced)
+                  : QByteArrayView(content_.constData() + lines_[i].offset, lines_[i].length));
+    }
+    writeInsertedBefore(qsizetype(lines_.size()));
+    for (const NewSection &section : edits.newSections) {
+        // A blank line before a new section, unless the file ends in one.
+        if (lastLine >= 0) {
+            const Span text = trimmed(out.constData(), lastLine, out.size() - 2);
+            if (text.begin != text.end)
+                write({});
+        }
+        write(section.header);
+        for (size_t i : section.lines)
+            writeNew(i);
+    }
+    parse(out);
+}
+
+bool Document::set(const QList<ProfileValue> &values)
+{
+    const QByteArray before = content_;
+    Edits edits;
+    for (const ProfileValue &v : values) {
+        stage(edits, v);
+        // Text that the parser reads differently from the line written must
+        // be in the file before the next value finds its place.
+        if (changesLayout(v.section, v.key, v.value)) {
+            apply(edits);
+            edits = Edits();
+        }
+    }
+    if (!edits.empty())
+        apply(edits);
+    return content_ != before;
 }
 
 struct CachedFile {
@@ -331,10 +402,6 @@ struct Cache {
     void remember(const QString &path, const FileIdentity &identity,
                   std::shared_ptr<Document> document, bool writable)
     {
-        if (identity.size > kMaxCachedSize) {
-            files.remove(path);
-            return;
-        }
         if (files.size() >= kMaxCachedFiles && !files.contains(path))
             files.clear();
         files.insert(path, CachedFile{identity, std::move(document), writable});
@@ -354,13 +421,13 @@ QString normalizedPath(const QString &path)
     return normalized;
 }
 
+// Reads the whole file; false when it cannot be read or holds (by now) more
+// than kMaxFileSize bytes.
 bool readAll(int fd, QByteArray &bytes, qint64 expected)
 {
-    bytes.resize(qsizetype(expected));
+    bytes.resize(qsizetype(std::min(expected, kMaxFileSize)) + 1);
     qsizetype filled = 0;
-    for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() + 4096); // the file grew while we read
+    while (filled < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
         if (n < 0 && errno == EINTR)
             continue;
@@ -369,34 +436,37 @@ bool readAll(int fd, QByteArray &bytes, qint64 expected)
         if (n == 0)
             break;
         filled += n;
+        if (filled == bytes.size() && filled <= kMaxFileSize) // the file grew while we read
+            bytes.resize(qsizetype(std::min<qint64>(filled + 65536, kMaxFileSize + 1)));
     }
+    if (filled > kMaxFileSize)
+        return false;
     bytes.resize(filled);
     return true;
 }
 
 // The parsed file at path whose stat() is st, from the cache when the file on
 // disk is still the one that was parsed; its document is null when the file
-// cannot be read.
+// cannot be read or is too large to be a profile file.
 CachedFile load(Cache &c, const QString &path, const QByteArray &nativePath, const struct stat &st)
 {
     const auto cached = c.files.constFind(path);
     if (cached != c.files.cend() && cached->identity == FileIdentity::of(st))
         return *cached;
+    c.files.remove(path);
+    if (st.st_size > kMaxFileSize)
+        return {};
 
     const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        c.files.remove(path);
+    if (fd < 0)
         return {};
-    }
     struct stat opened;
     QByteArray bytes;
     const bool ok = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)
                     && readAll(fd, bytes, opened.st_size);
     ::close(fd);
-    if (!ok) {
-        c.files.remove(path);
+    if (!ok)
         return {};
-    }
     auto document = std::make_shared<Document>();
     document->parse(bytes);
     c.remember(path, FileIdentity::of(opened), document, false);
@@ -467,9 +537,25 @@ void startWritebackWhenIdle(Cache &c, const QByteArray &nativePath)
         Qt::QueuedConnection);
 }
 
-// Puts the file at temp in the place of the file at target in one step.
-bool replaceFile(Cache &c, const QByteArray &temp, const QByteArray &target, bool targetExists)
+void syncFolder(const QByteArray &folder)
 {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Puts the file at temp in the place of the file at target in one step.
+bool replaceFile(Cache &c, const QByteArray &temp, const QByteArray &target, bool targetExists,
+                 const QByteArray &folder, Durability durability)
+{
+    if (durability == Durability::Synced) {
+        if (::rename(temp.constData(), target.constData()) != 0)
+            return false;
+        syncFolder(folder); // the new name on the disk
+        return true;
+    }
 #ifdef RENAME_EXCHANGE
     if (targetExists) {
         if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
@@ -487,38 +573,90 @@ bool replaceFile(Cache &c, const QByteArray &temp, const QByteArray &target, boo
     return ::rename(temp.constData(), target.constData()) == 0;
 }
 
+// The temporary file that a write of the file name in folder goes through:
+// ".name.<process id>.tmp".
+QByteArray temporaryName(const QByteArray &name, pid_t process)
+{
+    return '.' + name + '.' + QByteArray::number(qint64(process)) + ".tmp";
+}
+
+// Removes the temporary files that writes of killed processes left in folder.
+void removeLeftovers(const QByteArray &folder)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        if (!name.startsWith('.') || !name.endsWith(".tmp"))
+            continue;
+        const QByteArrayView stem = name.sliced(1, name.size() - 5);
+        const qsizetype dot = stem.lastIndexOf('.');
+        const QByteArrayView digits = dot > 0 ? stem.sliced(dot + 1) : QByteArrayView();
+        qint64 process = digits.isEmpty() ? -1 : 0;
+        for (char d : digits) {
+            if (d < '0' || d > '9' || process > INT_MAX) {
+                process = -1;
+                break;
+            }
+            process = process * 10 + (d - '0');
+        }
+        if (process <= 0 || process > INT_MAX || pid_t(process) == processId())
+            continue;
+        if (::kill(pid_t(process), 0) == 0 || errno != ESRCH)
+            continue; // still running, or not ours to know
+        struct stat st;
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 } // namespace
 
-int getPrivateProfileString(const QString &section, const QString &key,
-                            const QString &defaultValue, QString &buffer, int bufferSize,
-                            const QString &path)
+QStringList getPrivateProfileStrings(const QString &section, const QStringList &keys,
+                                     const QString &defaultValue, int bufferSize, const QString &path)
 {
+    QStringList values;
+    values.reserve(keys.size());
     if (bufferSize <= 0) {
-        buffer.clear();
-        return 0;
+        values.resize(keys.size());
+        return values;
     }
-    QString result = defaultValue;
+    std::shared_ptr<Document> document;
     const QString sectionName = trimmedName(throughAnsi(section));
-    const QString keyName = trimmedName(throughAnsi(key));
-    if (!sectionName.isEmpty() && !keyName.isEmpty()) {
+    if (!sectionName.isEmpty()) {
         const QString file = normalizedPath(path);
         const QByteArray nativePath = QFile::encodeName(file);
         struct stat st;
         if (::stat(nativePath.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
             Cache &c = cache();
             QMutexLocker lock(&c.mutex);
-            const std::shared_ptr<Document> document = load(c, file, nativePath, st).document;
-            const qsizetype line = document ? document->find(sectionName, keyName) : -1;
-            if (line >= 0) {
-                result = document->valueOf(line);
-                const QChar first = result.isEmpty() ? QChar() : result.front();
-                if (result.size() >= 2 && (first == QLatin1Char('"') || first == QLatin1Char('\''))
-                    && result.back() == first)
-                    result = result.mid(1, result.size() - 2);
-            }
+            document = load(c, file, nativePath, st).document;
         }
     }
-    buffer = result.left(bufferSize - 1);
+    const qsizetype s = document ? document->findSection(sectionName) : -1;
+    for (const QString &key : keys) {
+        const QString keyName = trimmedName(throughAnsi(key));
+        const qsizetype line = document && !keyName.isEmpty() ? document->findKey(s, keyName) : -1;
+        QString result = defaultValue;
+        if (line >= 0) {
+            result = document->valueOf(line);
+            const QChar first = result.isEmpty() ? QChar() : result.front();
+            if (result.size() >= 2 && (first == QLatin1Char('"') || first == QLatin1Char('\''))
+                && result.back() == first)
+                result = result.mid(1, result.size() - 2);
+        }
+        values.append(result.left(bufferSize - 1));
+    }
+    return values;
+}
+
+int getPrivateProfileString(const QString &section, const QString &key,
+                            const QString &defaultValue, QString &buffer, int bufferSize,
+                            const QString &path)
+{
+    buffer = getPrivateProfileStrings(section, {key}, defaultValue, bufferSize, path).constFirst();
     return int(buffer.size());
 }
 
@@ -528,7 +666,8 @@ bool writePrivateProfileString(const QString &section, const QString &key, const
     return writePrivateProfileStrings({{section, key, value}}, path);
 }
 
-bool writePrivateProfileStrings(const QList<ProfileValue> &values, const QString &path)
+bool writePrivateProfileStrings(const QList<ProfileValue> &values, const QString &path,
+                                Durability durability)
 {
     QList<ProfileValue> names;
     for (const ProfileValue &v : values) {
@@ -563,24 +702,16 @@ bool writePrivateProfileStrings(const QList<ProfileValue> &values, const QString
     Document *document = loaded.document.get();
     if (!document || (!loaded.writable && exists && ::access(nativePath.constData(), W_OK) != 0))
         return false;
-    bool changed = false;
-    for (const ProfileValue &v : names) {
-        if (!document->set(v.section, v.key, v.value))
-            continue;
-        changed = true;
-        if (changesLayout(v.section, v.key, v.value)) {
-            const QByteArray bytes = document->bytes();
-            document->parse(bytes);
-        }
-    }
-    if (!changed)
+    if (!document->set(names))
         return true;
 
     // The new content goes into a file beside the old one, which it then
-    // replaces; a program killed meanwhile leaves the old file whole.
+    // replaces; a program killed meanwhile leaves the old file whole, and
+    // the next write in that folder removes what it left.
     const qsizetype slash = nativePath.lastIndexOf('/');
-    const QByteArray temp = nativePath.left(slash + 1) + '.' + nativePath.mid(slash + 1) + '.'
-                            + QByteArray::number(qint64(processId())) + ".tmp";
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : nativePath.left(slash);
+    removeLeftovers(folder);
+    const QByteArray temp = nativePath.left(slash + 1) + temporaryName(nativePath.mid(slash + 1), processId());
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
         c.files.remove(file);
@@ -592,8 +723,10 @@ bool writePrivateProfileStrings(const QList<ProfileValue> &values, const QString
         ok = ::fchmod(fd, st.st_mode & 07777) == 0;
         written.st_mode = (written.st_mode & ~07777) | (st.st_mode & 07777);
     }
+    if (durability == Durability::Synced)
+        ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    ok = ok && replaceFile(c, temp, nativePath, exists);
+    ok = ok && replaceFile(c, temp, nativePath, exists, folder, durability);
     if (!ok) {
         ::unlink(temp.constData());
         c.files.remove(file);

@@ -17,12 +17,15 @@
 //   Windows. The writer keeps every line that it does not change, byte for
 //   byte except that every line ends in CR LF.
 // - Any other bytes: read in time linear in the file's size, without error.
+// - A file larger than 1 MB is not a profile file: it reads as a file that
+//   cannot be read (every value missing), and writes to it fail.
 //
 // Paths may use "\" as a folder separator. Names and values pass through the
 // Windows-1252 code page, so a character outside it reads and writes as "?".
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -34,13 +37,21 @@ int getPrivateProfileString(const QString &section, const QString &key,
                             const QString &defaultValue, QString &buffer,
                             int bufferSize, const QString &path);
 
+// The values of several keys of one section, read from one version of the
+// file, each as getPrivateProfileString copies it into a buffer of bufferSize.
+QStringList getPrivateProfileStrings(const QString &section, const QStringList &keys,
+                                     const QString &defaultValue, int bufferSize,
+                                     const QString &path);
+
 // Sets key in section of the file at path to value: in place when the key
 // exists (its spelling and position stay), else as a new line after the last
 // key of the section, or in a new section (after a blank line) at the end of
 // the file. Creates a missing file but never a missing folder. The file is
-// replaced in one step: killing the program never leaves a partly written
-// file. Writing to the disk is started once the event loop is idle again.
-// Returns false, with nothing changed, when the file cannot be written.
+// replaced in one step, through a temporary file ".<name>.<process id>.tmp"
+// beside it: killing the program never leaves a partly written file, and the
+// next write in that folder removes such files of processes that are gone.
+// The new file is on the disk before the call returns. Returns false, with
+// nothing changed, when the file cannot be written.
 bool writePrivateProfileString(const QString &section, const QString &key,
                                const QString &value, const QString &path);
 
@@ -51,8 +62,20 @@ struct ProfileValue {
     QString value;
 };
 
-// Sets several values, in order, in one replacement of the file: either all
-// of them are written or, when the file cannot be written, none.
-bool writePrivateProfileStrings(const QList<ProfileValue> &values, const QString &path);
+// How far the file is safe when a write returns.
+enum class Durability {
+    // On the disk: it survives a power cut.
+    Synced,
+    // Whole when the program is killed, but left to the system to write out
+    // (started once the event loop is idle): a power cut may lose it. Much
+    // faster, for files whose loss does no harm.
+    Unsynced,
+};
+
+// Sets several values, in order, in one replacement of the file, with the
+// same result as that many single writes: either all of them are written
+// or, when the file cannot be written, none.
+bool writePrivateProfileStrings(const QList<ProfileValue> &values, const QString &path,
+                                Durability durability = Durability::Synced);
 
 } // namespace platform

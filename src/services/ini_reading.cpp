@@ -7,12 +7,22 @@ namespace services {
 QString LeINI(const QString &Secao, const QString &Chave, const QString &Arquivo,
               const QString &Padrao)
 {
+    return readIniValues(Secao, {Chave}, Arquivo, Padrao).constFirst();
+}
+
+QStringList readIniValues(const QString &Secao, const QStringList &Chaves, const QString &Arquivo,
+                          const QString &Padrao)
+{
     constexpr int kBufferSize = 255;
-    QString buffer;
-    QString value;
-    if (platform::getPrivateProfileString(Secao, Chave, QString(), buffer, kBufferSize, Arquivo) > 0)
-        value = buffer.left(buffer.indexOf(QChar(0))); // left(-1) is the whole text
-    return value.isEmpty() ? Padrao : value;
+    QStringList values = platform::getPrivateProfileStrings(Secao, Chaves, QString(), kBufferSize, Arquivo);
+    for (QString &value : values) {
+        const qsizetype nul = value.indexOf(QChar(0)); // the text ends there, as a C string
+        if (nul >= 0)
+            value.truncate(nul);
+        if (value.isEmpty())
+            value = Padrao;
+    }
+    return values;
 }
 
 QString Substitui(QString Texto, const QString &Procura, const QString &Troca)

@@ -3,6 +3,7 @@
 // the update check.
 
 #include <QString>
+#include <QStringList>
 
 namespace services {
 
@@ -11,6 +12,10 @@ namespace services {
 // missing or the value is empty.
 QString LeINI(const QString &Secao, const QString &Chave, const QString &Arquivo,
               const QString &Padrao);
+// The values of several keys of section Secao, each as LeINI gives it, read
+// from the file at one time.
+QStringList readIniValues(const QString &Secao, const QStringList &Chaves, const QString &Arquivo,
+                          const QString &Padrao);
 
 // Texto with Procura replaced by Troca until no occurrence is left, also none
 // that a replacement formed. An empty Procura leaves Texto as it is; a Troca

@@ -4,11 +4,11 @@
 #include "game_fixture.h"
 
 #include "platform/profile.h"
+#include "support/file_calls.h"
 
 #include <QFileInfo>
-#include <QTest>
 
-#include <random>
+#include <unistd.h>
 
 namespace game_test {
 namespace {
@@ -111,21 +111,15 @@ TEST_F(UsedWordsTest, Timer4RecordsThePuzzleOnceAndStops)
 {
     game::Form1 &form = loadedForm1();
     ASSERT_FALSE(form.Timer4.Enabled());
+    EXPECT_EQ(form.Timer4.Interval(), 8000);
     fillPuzzle(1);
 
-    form.Timer4.setInterval(20);
     form.Timer4.setEnabled(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TotalJaUsadas > 0; }, 5000));
+    form.Timer4.OnTimer(); // as the timer fires
 
-    EXPECT_FALSE(form.Timer4.Enabled());
+    EXPECT_FALSE(form.Timer4.Enabled()); // so it fires once per arming
     EXPECT_EQ(TotalJaUsadas, 26);
     EXPECT_EQ(valueInFile(26), word(1, 26));
-
-    // It fires once per arming.
-    fillPuzzle(2);
-    QTest::qWait(100);
-    EXPECT_EQ(TotalJaUsadas, 26);
-    EXPECT_EQ(valueInFile(1), word(1, 1));
 }
 
 TEST_F(UsedWordsTest, WordsKeepTheirAccentsInTheWindows1252File)
@@ -168,17 +162,6 @@ TEST_F(UsedWordsTest, ReadingCountsTheFilledSlotsWhereverTheyAre)
     EXPECT_EQ(JaUsadas[100], QString());
 }
 
-TEST_F(UsedWordsTest, AGapInTheSlotsLowersTheCount)
-{
-    writeBytes(usedFile(), "[Indice]\r\nPalavra1=A\r\nPalavra2=B\r\nPalavra3=C\r\nPalavra4=D\r\nPalavra6=F\r\n");
-
-    CarregaJaUsadas();
-
-    EXPECT_EQ(TotalJaUsadas, 5);
-    EXPECT_EQ(JaUsadas[5], QString());
-    EXPECT_EQ(JaUsadas[6], QStringLiteral("F"));
-}
-
 TEST_F(UsedWordsTest, SlotZeroWrittenByHandIsReadButNeverWritten)
 {
     writeBytes(usedFile(), "[Indice]\r\nPalavra0=ZERO\r\n");
@@ -213,65 +196,55 @@ TEST_F(UsedWordsTest, WithoutTheDataFolderNothingIsRecordedAndNothingShown)
     EXPECT_EQ(messages, QStringList());
 }
 
-struct DamagedFile {
-    const char *name;
-    QByteArray bytes;
-};
-
-TEST_F(UsedWordsTest, DamagedFilesAreReadWithoutFault)
+// Recording costs one read of the list and one replacement of the file,
+// which keeps what the game does not know where it stands and need not reach
+// the disk at once.
+TEST_F(UsedWordsTest, ARecordingReplacesTheFileOnceAndKeepsWhatItDoesNotKnow)
 {
-    std::mt19937 random(20240601);
-    QByteArray noise(64 * 1024, '\0');
-    for (char &c : noise)
-        c = char(random() & 0xFF);
+    QByteArray start = "; palavras recentes\r\n[Indice]\r\n";
+    for (int s = 1; s <= MaxJaUsadas; ++s)
+        start += "Palavra" + QByteArray::number(s) + "=" + word(0, s).toLatin1() + "\r\n";
+    start += "Nota=de outro programa\r\n\r\n[Outra]\r\nPalavra1=FORA\r\n";
+    writeBytes(usedFile(), start);
+    fillPuzzle(1);
 
-    const QByteArray longValue(10000, 'L');
+    file_calls::startRecording();
+    GravaJaUsadas();
+    const QList<file_calls::Call> calls = file_calls::stopRecording();
 
-    const std::vector<DamagedFile> cases = {
-        {"random bytes", noise},
-        {"random bytes after a good start", "[Indice]\r\nPalavra1=BOA\r\n" + noise},
-        {"a line of 10,000 characters", "[Indice]\r\nPalavra1=" + longValue + "\r\nPalavra2=DEPOIS\r\n"},
-        {"a line of 10,000 characters without an end", "[Indice]\r\nPalavra1=" + longValue},
-        {"zero bytes inside values", QByteArray("[Indice]\r\nPalavra1=A") + '\0' + "B\r\nPalavra2=C\r\n"},
-    };
-    for (const DamagedFile &c : cases) {
-        SCOPED_TRACE(c.name);
-        writeBytes(usedFile(), c.bytes);
-        CarregaJaUsadas();
-        EXPECT_GE(TotalJaUsadas, 0);
-        EXPECT_LE(TotalJaUsadas, MaxJaUsadas + 1);
-        int filled = 0;
-        for (const QString &w : JaUsadas) {
-            filled += !w.isEmpty();
-            EXPECT_LE(w.size(), 254);
-        }
-        EXPECT_EQ(filled, TotalJaUsadas);
-    }
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_TRUE(calls[0].name.startsWith("rename")) << calls[0].name.constData();
+    EXPECT_EQ(calls[0].path, QFile::encodeName(usedFile()));
 
-    writeBytes(usedFile(), "[Indice]\r\nPalavra1=BOA\r\n" + noise);
-    CarregaJaUsadas();
-    EXPECT_EQ(JaUsadas[1], QStringLiteral("BOA"));
-
-    writeBytes(usedFile(), "[Indice]\r\nPalavra1=" + longValue + "\r\nPalavra2=DEPOIS\r\n");
-    CarregaJaUsadas();
-    EXPECT_EQ(JaUsadas[1], QString(254, QLatin1Char('L')));
-    EXPECT_EQ(JaUsadas[2], QStringLiteral("DEPOIS"));
-    EXPECT_EQ(messages, QStringList());
+    QByteArray expected = "; palavras recentes\r\n[Indice]\r\n";
+    for (int s = 1; s <= MaxJaUsadas; ++s)
+        expected += "Palavra" + QByteArray::number(s) + "="
+                    + (s <= 26 ? word(1, s) : word(0, s - 26)).toLatin1() + "\r\n";
+    expected += "Nota=de outro programa\r\n\r\n[Outra]\r\nPalavra1=FORA\r\n";
+    EXPECT_EQ(readBytes(usedFile()), expected);
+    EXPECT_EQ(TotalJaUsadas, MaxJaUsadas);
+    EXPECT_EQ(JaUsadas[27], word(0, 1));
 }
 
-TEST_F(UsedWordsTest, AFileOfSeveralMegabytesIsRead)
+// A list far larger than the game ever writes (here a sparse file of 40 GB)
+// counts as damaged: the game starts with an empty list and leaves the file
+// as it is.
+TEST_F(UsedWordsTest, AHugeFileGivesAnEmptyListAndIsLeftAlone)
 {
-    QByteArray large = "[Indice]\r\nPalavra1=INICIO\r\n";
-    while (large.size() < 4 * 1024 * 1024)
-        large += "Outra=linha qualquer de um arquivo grande demais\r\n";
-    large += "Palavra2=FIM\r\n";
-    writeBytes(usedFile(), large);
+    writeBytes(usedFile(), "[Indice]\r\nPalavra1=CASA\r\n");
+    const qint64 size = qint64(40) << 30;
+    ASSERT_EQ(::truncate(QFile::encodeName(usedFile()).constData(), size), 0);
 
-    CarregaJaUsadas();
+    loadedForm1();
+    EXPECT_EQ(TotalJaUsadas, 0);
+    EXPECT_EQ(JaUsadas[1], QString());
 
-    EXPECT_EQ(TotalJaUsadas, 2);
-    EXPECT_EQ(JaUsadas[1], QStringLiteral("INICIO"));
-    EXPECT_EQ(JaUsadas[2], QStringLiteral("FIM"));
+    fillPuzzle(1);
+    GravaJaUsadas();
+
+    EXPECT_EQ(TotalJaUsadas, 0);
+    EXPECT_EQ(QFileInfo(usedFile()).size(), size);
+    EXPECT_EQ(messages, QStringList());
 }
 
 } // namespace

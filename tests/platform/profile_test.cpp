@@ -1,4 +1,6 @@
 #include "platform/profile.h"
+#include "support/file_calls.h"
+#include "support/files.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -32,19 +34,6 @@ class ProfileTest : public ::testing::Test {
 protected:
     QString path(const QString &name = QStringLiteral("jf.dat")) const { return dir.filePath(name); }
 
-    static QByteArray bytesOf(const QString &file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    static void put(const QString &file, const QByteArray &bytes)
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
-
     static QString read(const QString &file, const QString &section, const QString &key,
                         const QString &fallback = QStringLiteral("<none>"))
     {
@@ -71,7 +60,7 @@ TEST_F(ProfileTest, WritesSectionsAndKeysInOrderWithCrLfAndWindows1252)
     EXPECT_TRUE(writePrivateProfileString("INDICE", "palavra1", "", file));
     QCoreApplication::processEvents(); // lets the writes settle
 
-    EXPECT_EQ(bytesOf(file), QByteArray("[Indice]\r\n"
+    EXPECT_EQ(readBytes(file), QByteArray("[Indice]\r\n"
                                         "Palavra1=\r\n"
                                         "Palavra2=A\xC7\xC3O\r\n"
                                         "Palavra3=x\r\n"
@@ -85,7 +74,7 @@ TEST_F(ProfileTest, WritesSectionsAndKeysInOrderWithCrLfAndWindows1252)
 TEST_F(ProfileTest, ReadsAHandMadeFile)
 {
     const QString file = path("save.ini");
-    put(file, "; saved games\n"
+    writeBytes(file, "; saved games\n"
               "stray=before any section\n"
               "[jogo1]\n"
               "  Nome =   \"Ana Maria\"  \n"
@@ -168,7 +157,7 @@ TEST_F(ProfileTest, CopiesAtMostOneCharacterLessThanTheBuffer)
 TEST_F(ProfileTest, WritingKeepsWhatItDoesNotChange)
 {
     const QString file = path("save.ini");
-    put(file, "; saved games\n"
+    writeBytes(file, "; saved games\n"
               "[jogo1]\n"
               "  NOME = velho \n"
               "Palavra1=CASA\n"
@@ -183,7 +172,7 @@ TEST_F(ProfileTest, WritingKeepsWhatItDoesNotChange)
     EXPECT_TRUE(writePrivateProfileString("jogo2", "tempo", "7", file));
     EXPECT_TRUE(writePrivateProfileString("jogo3", "Nome", "C", file));
 
-    EXPECT_EQ(bytesOf(file), QByteArray("; saved games\r\n"
+    EXPECT_EQ(readBytes(file), QByteArray("; saved games\r\n"
                                         "[jogo1]\r\n"
                                         "NOME=novo\r\n"
                                         "Palavra1=CASA\r\n"
@@ -201,11 +190,11 @@ TEST_F(ProfileTest, WritingKeepsWhatItDoesNotChange)
 TEST_F(ProfileTest, KeepsAUtf8FileUtf8)
 {
     const QString file = path();
-    put(file, "\xEF\xBB\xBF[Indice]\nPalavra1=P\xC3\xA3o\n");
+    writeBytes(file, "\xEF\xBB\xBF[Indice]\nPalavra1=P\xC3\xA3o\n");
 
     EXPECT_EQ(read(file, "Indice", "Palavra1"), QStringLiteral("Pão"));
     EXPECT_TRUE(writePrivateProfileString("Indice", "Palavra2", QStringLiteral("AÇÃO"), file));
-    EXPECT_EQ(bytesOf(file), QByteArray("\xEF\xBB\xBF[Indice]\r\nPalavra1=P\xC3\xA3o\r\n"
+    EXPECT_EQ(readBytes(file), QByteArray("\xEF\xBB\xBF[Indice]\r\nPalavra1=P\xC3\xA3o\r\n"
                                         "Palavra2=A\xC3\x87\xC3\x83O\r\n"));
 }
 
@@ -215,7 +204,7 @@ TEST_F(ProfileTest, PassesTextThroughTheAnsiCodePage)
     ASSERT_TRUE(writePrivateProfileString("Indice", "Palavra1", QStringLiteral("Ωmega"), file));
     ASSERT_TRUE(writePrivateProfileString("Indice", "Palavra2", QString::fromLatin1("ab\0cd", 5), file));
 
-    EXPECT_EQ(bytesOf(file), QByteArray("[Indice]\r\nPalavra1=?mega\r\nPalavra2=ab\r\n"));
+    EXPECT_EQ(readBytes(file), QByteArray("[Indice]\r\nPalavra1=?mega\r\nPalavra2=ab\r\n"));
     EXPECT_EQ(read(file, "Indice", "Palavra1"), "?mega");
 }
 
@@ -236,16 +225,17 @@ TEST_F(ProfileTest, FailsWhenAFolderStandsInPlaceOfTheFile)
 
 }
 
-TEST_F(ProfileTest, LeavesAReadOnlyFileAlone)
+// Root may write even a read-only file; a folder in the way stops everyone.
+TEST_F(ProfileTest, LeavesTheFileAsItWasWhenItCannotBeWritten)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write read-only files";
     const QString file = path("Ranking.dat");
-    put(file, "[Ranking1]\r\nTempo=754\r\n");
-    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
+    writeBytes(file, "[Ranking1]\r\nTempo=754\r\n");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(".Ranking.dat." + QString::number(::getpid()) + ".tmp"));
+
+    for (platform::Durability durability : {platform::Durability::Synced, platform::Durability::Unsynced})
+        EXPECT_FALSE(platform::writePrivateProfileStrings({{"Ranking1", "Tempo", "1"}}, file, durability));
+    EXPECT_EQ(readBytes(file), QByteArray("[Ranking1]\r\nTempo=754\r\n"));
     EXPECT_EQ(read(file, "Ranking1", "Tempo"), "754");
-    EXPECT_FALSE(writePrivateProfileString("Ranking1", "Tempo", "1", file));
-    EXPECT_EQ(bytesOf(file), QByteArray("[Ranking1]\r\nTempo=754\r\n"));
 }
 
 TEST_F(ProfileTest, AcceptsBackslashesAndWritesThroughALink)
@@ -276,21 +266,21 @@ TEST_F(ProfileTest, RereadsAFileChangedBehindItsBack)
         std::function<void(const QDateTime &)> apply;
     };
     const Case cases[] = {
-        {"longer content", [&](const QDateTime &) { put(file, "[Indice]\r\nPalavra1=OUTRA\r\n"); }},
+        {"longer content", [&](const QDateTime &) { writeBytes(file, "[Indice]\r\nPalavra1=OUTRA\r\n"); }},
         {"same size, later time",
          [&](const QDateTime &time) {
-             put(file, "[Indice]\r\nPalavra1=NOVA\r\n");
+             writeBytes(file, "[Indice]\r\nPalavra1=NOVA\r\n");
              setTime(file, time.addSecs(5));
          }},
         {"same size and time, another file",
          [&](const QDateTime &time) {
-             put(other, "[Indice]\r\nPalavra1=NOVA\r\n");
+             writeBytes(other, "[Indice]\r\nPalavra1=NOVA\r\n");
              setTime(other, time);
              ASSERT_TRUE(::rename(QFile::encodeName(other), QFile::encodeName(file)) == 0);
          }},
     };
     for (const Case &c : cases) {
-        put(file, "[Indice]\r\nPalavra1=VLHA\r\n");
+        writeBytes(file, "[Indice]\r\nPalavra1=VLHA\r\n");
         const QDateTime time = QDateTime::currentDateTime().addSecs(-60);
         setTime(file, time);
         ASSERT_EQ(read(file, "Indice", "Palavra1"), "VLHA");
@@ -299,14 +289,14 @@ TEST_F(ProfileTest, RereadsAFileChangedBehindItsBack)
     }
 
     // A write after a change keeps the changed content.
-    put(file, "[Indice]\r\nPalavra1=AAAA\r\nPalavra2=BBBB\r\n");
+    writeBytes(file, "[Indice]\r\nPalavra1=AAAA\r\nPalavra2=BBBB\r\n");
     EXPECT_TRUE(writePrivateProfileString("Indice", "Palavra3", "CCCC", file));
-    EXPECT_EQ(bytesOf(file), QByteArray("[Indice]\r\nPalavra1=AAAA\r\nPalavra2=BBBB\r\nPalavra3=CCCC\r\n"));
+    EXPECT_EQ(readBytes(file), QByteArray("[Indice]\r\nPalavra1=AAAA\r\nPalavra2=BBBB\r\nPalavra3=CCCC\r\n"));
 
     ASSERT_TRUE(QFile::remove(file));
     EXPECT_EQ(read(file, "Indice", "Palavra1"), "<none>");
     EXPECT_TRUE(writePrivateProfileString("Indice", "Palavra2", "DDDD", file));
-    EXPECT_EQ(bytesOf(file), QByteArray("[Indice]\r\nPalavra2=DDDD\r\n"));
+    EXPECT_EQ(readBytes(file), QByteArray("[Indice]\r\nPalavra2=DDDD\r\n"));
 }
 
 TEST_F(ProfileTest, ValuesWithLineBreaksReadBackAsTheFileHasThem)
@@ -316,7 +306,7 @@ TEST_F(ProfileTest, ValuesWithLineBreaksReadBackAsTheFileHasThem)
     EXPECT_EQ(read(file, "Indice", "Palavra1"), "A");
     EXPECT_EQ(read(file, "Indice", "Palavra2"), "B");
     ASSERT_TRUE(writePrivateProfileString("Indice", "Palavra2", "C", file));
-    EXPECT_EQ(bytesOf(file), QByteArray("[Indice]\r\nPalavra1=A\r\nPalavra2=C\r\n"));
+    EXPECT_EQ(readBytes(file), QByteArray("[Indice]\r\nPalavra1=A\r\nPalavra2=C\r\n"));
 }
 
 TEST_F(ProfileTest, ReadsAndWritesBadFilesWithoutHarm)
@@ -329,7 +319,7 @@ TEST_F(ProfileTest, ReadsAndWritesBadFilesWithoutHarm)
         noise[random() % noise.size()] = "\n[]=;"[random() % 5];
 
     QByteArray manyLines;
-    for (int i = 0; manyLines.size() < 8 * 1024 * 1024; ++i)
+    for (int i = 0; manyLines.size() < 768 * 1024; ++i)
         manyLines += "[S" + QByteArray::number(i % 1000) + "]\nChave" + QByteArray::number(i) + "=valor\n";
 
     const QByteArray longValue(10000, 'v');
@@ -339,46 +329,202 @@ TEST_F(ProfileTest, ReadsAndWritesBadFilesWithoutHarm)
     };
     const Case cases[] = {
         {"random bytes", noise},
-        {"several megabytes", manyLines},
+        {"three quarters of a megabyte", manyLines},
         {"a line of 10,000 characters", "[Indice]\r\nPalavra1=" + longValue + "\r\n" + longValue + "\r\n"},
+        {"a line of 10,000 characters without an end", "[Indice]\r\nPalavra1=" + longValue},
+        {"zero bytes inside a value", QByteArray("[Indice]\r\nPalavra1=A\0B\r\nPalavra3=C\r\n", 36)},
         {"only a line end", "\n"},
         {"empty", ""},
     };
     for (const Case &c : cases) {
         const QString file = path(QString::fromLatin1(c.name));
-        put(file, c.bytes);
+        writeBytes(file, c.bytes);
         read(file, "Indice", "Palavra2");
         read(file, "S7", "Chave7");
         EXPECT_TRUE(writePrivateProfileString("Indice", "Palavra2", "CASA", file)) << c.name;
         EXPECT_EQ(read(file, "Indice", "Palavra2"), "CASA") << c.name;
         EXPECT_GE(QFileInfo(file).size(), c.bytes.size()) << c.name;
     }
-    EXPECT_EQ(read(path("several megabytes"), "S7", "Chave7"), "valor");
+    EXPECT_EQ(read(path("three quarters of a megabyte"), "S7", "Chave7"), "valor");
     EXPECT_EQ(read(path("a line of 10,000 characters"), "Indice", "Palavra1"), QString(254, 'v'));
+    EXPECT_EQ(read(path("a line of 10,000 characters without an end"), "Indice", "Palavra1"), QString(254, 'v'));
+    EXPECT_EQ(read(path("zero bytes inside a value"), "Indice", "Palavra1"), QString::fromLatin1("A\0B", 3));
+    EXPECT_EQ(read(path("zero bytes inside a value"), "Indice", "Palavra3"), "C");
 }
 
-// The writer runs in a child process that is killed at random moments; the
-// file must always be one of the complete versions.
+// A profile file holds a few hundred short values; a larger one is damaged.
+TEST_F(ProfileTest, AFileLargerThanOneMegabyteReadsAsUnreadableAndIsNotWritten)
+{
+    const qint64 limit = qint64(1) << 20;
+    const QByteArray start = "[Indice]\r\nPalavra1=CASA\r\n";
+    const auto padded = [&](qint64 size) { return start + QByteArray(size - start.size(), ';'); };
+
+    const QString atLimit = path("at the limit.dat");
+    writeBytes(atLimit, padded(limit));
+    EXPECT_EQ(read(atLimit, "Indice", "Palavra1"), "CASA");
+    EXPECT_TRUE(writePrivateProfileString("Indice", "Palavra1", "MESA", atLimit));
+    EXPECT_EQ(read(atLimit, "Indice", "Palavra1"), "MESA");
+
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> make;
+    };
+    const Case cases[] = {
+        {"one byte over", [&](const QString &file) { writeBytes(file, padded(limit + 1)); }},
+        {"sparse, 40 GB",
+         [&](const QString &file) {
+             writeBytes(file, start);
+             ASSERT_EQ(::truncate(QFile::encodeName(file).constData(), qint64(40) << 30), 0);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name));
+        c.make(file);
+        const qint64 size = QFileInfo(file).size();
+        EXPECT_EQ(read(file, "Indice", "Palavra1"), "<none>");
+        EXPECT_FALSE(writePrivateProfileString("Indice", "Palavra1", "MESA", file));
+        EXPECT_EQ(QFileInfo(file).size(), size);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.read(start.size()), start);
+    }
+}
+
+// Several values written in one replacement give the file that writing them
+// one by one gives.
+TEST_F(ProfileTest, ABatchOfValuesWritesWhatSingleWritesWrite)
+{
+    const QByteArray handMade = "; jogos\r\n"
+                                "[jogo1]\r\n"
+                                "  NOME = velho \r\n"
+                                "Tempo\r\n"
+                                "; fim do jogo 1\r\n"
+                                "\r\n"
+                                "[jogo2]\r\n"
+                                "Nome=B\r\n"
+                                "[jogo1]\r\n"
+                                "Palavra1=repetida\r\n"
+                                "[Ranking1]\r\n"
+                                "Nome=Ana";
+    const QList<platform::ProfileValue> values = {
+        {"Jogo1", "nome", "novo"},
+        {"jogo1", "Palavra1", "CASA"},
+        {"jogo3", "Nome", "C"},
+        {"jogo2", "Tempo", "7"},
+        {"ranking1", "Tempo", "754"},
+        {"JOGO1", "PALAVRA1", "MESA"},
+        {"jogo3", "Tempo", "1,5"},
+        {"jogo4", "Nome", "D"},
+        {"jogo2", "Dica1", "linha\r\nPartida=sim"},
+        {"jogo2", "Partida", "nao"},
+        {"jogo1", "Tempo", ""},
+        {"jogo5]", "x=y", "z"},
+        {"jogo4", "Tempo", "2"},
+    };
+    const QByteArray starts[] = {handMade, QByteArray(), QByteArray("\xEF\xBB\xBF[jogo1]\nNome=A\n\n")};
+    for (const QByteArray &start : starts) {
+        SCOPED_TRACE(start.toStdString());
+        const QString one = path("one by one.ini");
+        const QString batch = path("batch.ini");
+        writeBytes(one, start);
+        writeBytes(batch, start);
+        for (const platform::ProfileValue &v : values)
+            ASSERT_TRUE(writePrivateProfileString(v.section, v.key, v.value, one));
+        ASSERT_TRUE(platform::writePrivateProfileStrings(values, batch));
+        EXPECT_EQ(readBytes(batch), readBytes(one));
+    }
+}
+
+// save.ini and Ranking.dat must survive a power cut: the new file reaches the
+// disk before it takes the old one's place, and its name after.
+TEST_F(ProfileTest, ASyncedWriteFlushesTheFileBeforeAndTheFolderAfterTheReplacement)
+{
+    const QString file = path("save.ini");
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray temp = folder + "/.save.ini." + QByteArray::number(::getpid()) + ".tmp";
+    for (bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "over an existing file" : "a new file");
+        file_calls::startRecording();
+        ASSERT_TRUE(writePrivateProfileString("jogo1", "Nome", exists ? "B" : "A", file));
+        const QList<file_calls::Call> calls = file_calls::stopRecording();
+        ASSERT_EQ(calls.size(), 3);
+        EXPECT_EQ(calls[0].name + ' ' + calls[0].path, "fsync " + temp);
+        EXPECT_TRUE(calls[1].name.startsWith("rename")) << calls[1].name.constData();
+        EXPECT_EQ(calls[1].path, QFile::encodeName(file));
+        EXPECT_EQ(calls[2].name + ' ' + calls[2].path, "fsync " + folder);
+    }
+
+    // The used-words list may lose its last recording: nothing is flushed.
+    file_calls::startRecording();
+    ASSERT_TRUE(platform::writePrivateProfileStrings({{"Indice", "Palavra1", "CASA"}}, path(),
+                                                     platform::Durability::Unsynced));
+    QCoreApplication::processEvents();
+    for (const file_calls::Call &call : file_calls::stopRecording())
+        EXPECT_NE(call.name, "fsync") << call.path.constData();
+    EXPECT_EQ(read(path(), "Indice", "Palavra1"), "CASA");
+}
+
+// A process killed while it wrote leaves its temporary file; the next write
+// in that folder removes those of processes that are gone, and only those.
+TEST_F(ProfileTest, TheNextWriteRemovesTheTemporaryFilesOfKilledProcesses)
+{
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const QString dead = QString::number(gone);
+    const QString alive = QString::number(::getppid());
+
+    const QStringList left = {".save.ini." + dead + ".tmp", ".Ranking.dat." + dead + ".tmp",
+                              ".jf.dat." + dead + ".tmp"};
+    const QStringList kept = {".save.ini." + alive + ".tmp", ".save.ini.abc.tmp", "save.ini." + dead + ".tmp",
+                              ".save.ini." + dead + ".bak", "Ranking.dat"};
+    for (const QString &name : left + kept)
+        writeBytes(path(name), "[Ranking1]\r\nTempo=754\r\n");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(".Dados." + dead + ".tmp"));
+
+    ASSERT_TRUE(writePrivateProfileString("Ranking1", "Tempo", "1", path("Ranking.dat")));
+
+    QStringList expected = kept + QStringList{".Dados." + dead + ".tmp"};
+    expected.sort();
+    QStringList found = entries();
+    found.sort();
+    EXPECT_EQ(found, expected);
+}
+
+// The writer runs in a child process that is killed at moments drawn from a
+// fixed seed: just before one of its calls that write, flush, replace or
+// remove a file. The file must always be one of the complete versions, and
+// the next write removes what the killed writers left.
 TEST_F(ProfileTest, AKilledWriterLeavesACompleteFile)
 {
     const QString file = path();
+    QList<platform::ProfileValue> start;
     for (int i = 0; i <= 520; ++i)
-        ASSERT_TRUE(writePrivateProfileString("Indice", "Palavra" + QString::number(i), "INICIO", file));
+        start.append({"Indice", "Palavra" + QString::number(i), "INICIO"});
+    ASSERT_TRUE(platform::writePrivateProfileStrings(start, file));
 
     std::mt19937 random(99);
     for (int round = 0; round < 20; ++round) {
+        const long call = long(random() % 40) + 1;
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int n = 0;; ++n)
-                writePrivateProfileString("Indice", "Palavra" + QString::number(n % 521),
-                                          QString(n % 30 + 1, QLatin1Char(char('A' + n % 26))), file);
+            file_calls::killBeforeCall(call);
+            for (int n = 0; n < 100000; ++n)
+                platform::writePrivateProfileStrings(
+                    {{"Indice", "Palavra" + QString::number(n % 521),
+                      QString(n % 30 + 1, QLatin1Char(char('A' + n % 26)))}},
+                    file, n % 2 ? platform::Durability::Synced : platform::Durability::Unsynced);
+            ::_exit(0);
         }
-        ::usleep(200 + random() % 5000);
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round;
 
-        const QList<QByteArray> lines = bytesOf(file).split('\n');
+        const QList<QByteArray> lines = readBytes(file).split('\n');
         ASSERT_EQ(lines.size(), 523) << "round " << round;
         EXPECT_EQ(lines.first(), "[Indice]\r");
         EXPECT_TRUE(lines.last().isEmpty());
@@ -387,6 +533,9 @@ TEST_F(ProfileTest, AKilledWriterLeavesACompleteFile)
                         && lines[i + 1].endsWith('\r'))
                 << "round " << round << ": " << lines[i + 1].constData();
     }
+
+    ASSERT_TRUE(writePrivateProfileString("Indice", "Palavra0", "FIM", file));
+    EXPECT_EQ(entries(), QStringList{"jf.dat"});
 }
 
 } // namespace
