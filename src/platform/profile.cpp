@@ -69,6 +69,15 @@ QString throughAnsi(const QString &text)
     return fromAnsi(toAnsi(nul < 0 ? text : text.left(nul)));
 }
 
+// A value without one pair of quotes, single or double, around it.
+QString withoutEnclosingQuotes(const QString &value)
+{
+    const QChar first = value.isEmpty() ? QChar() : value.front();
+    if (value.size() >= 2 && (first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first)
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
 QString trimmedName(const QString &name)
 {
     const auto blank = [](QChar c) { return c.unicode() < 0x80 && isBlank(char(c.unicode())); };
@@ -641,15 +650,16 @@ QStringList getPrivateProfileStrings(const QString &section, const QStringList &
         const qsizetype line = document && !keyName.isEmpty() ? document->findKey(s, keyName) : -1;
         QString result = defaultValue;
         if (line >= 0) {
-            result = document->valueOf(line);
-            const QChar first = result.isEmpty() ? QChar() : result.front();
-            if (result.size() >= 2 && (first == QLatin1Char('"') || first == QLatin1Char('\''))
-                && result.back() == first)
-                result = result.mid(1, result.size() - 2);
+            result = withoutEnclosingQuotes(document->valueOf(line));
         }
         values.append(result.left(bufferSize - 1));
     }
     return values;
+}
+
+QString profileValueAsRead(const QString &value)
+{
+    return withoutEnclosingQuotes(trimmedName(throughAnsi(value)));
 }
 
 int getPrivateProfileString(const QString &section, const QString &key,

@@ -43,6 +43,11 @@ QStringList getPrivateProfileStrings(const QString &section, const QStringList &
                                      const QString &defaultValue, int bufferSize,
                                      const QString &path);
 
+// The text that value, once written, reads back as: cut at a NUL, through
+// the code page, without blanks at its ends and without one pair of quotes
+// around it.
+QString profileValueAsRead(const QString &value);
+
 // Sets key in section of the file at path to value: in place when the key
 // exists (its spelling and position stay), else as a new line after the last
 // key of the section, or in a new section (after a blank line) at the end of

@@ -1,6 +1,7 @@
 #include "game/dialogs/saved_games.h"
 
 #include "game/game_data.h"
+#include "platform/profile.h"
 #include "services/ini_reading.h"
 #include "services/process_state.h"
 
@@ -37,41 +38,13 @@ QString formatSavedTime(double seconds)
     return tempo;
 }
 
-namespace {
-
-bool isBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\v')
-           || c == QLatin1Char('\f');
-}
-
-// A value as the file gives it back: up to a NUL, without blanks at its
-// ends and without one pair of quotes that encloses it.
-QString readBack(QString value)
-{
-    const qsizetype nul = value.indexOf(QChar(0));
-    if (nul >= 0)
-        value.truncate(nul);
-    qsizetype begin = 0, end = value.size();
-    while (begin < end && isBlank(value[begin]))
-        ++begin;
-    while (end > begin && isBlank(value[end - 1]))
-        --end;
-    value = value.mid(begin, end - begin);
-    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
-        && value.back() == value.front())
-        value = value.mid(1, value.size() - 2);
-    return value;
-}
-
-} // namespace
-
 QString savedName(int n, const QString &typed)
 {
     // Stored as it reads back, so that the slot lists, asks about and
     // offers the name it holds.
     QString nome = typed;
-    for (QString lido = readBack(nome); lido != nome; lido = readBack(nome))
+    for (QString lido = platform::profileValueAsRead(nome); lido != nome;
+         lido = platform::profileValueAsRead(nome))
         nome = lido;
     if (nome.isEmpty() || nome == Vazio || nome == SalvarAqui)
         return QStringLiteral("Sem nome ") + QString::number(n);
