@@ -123,7 +123,7 @@ TEST(CheckEntries, WantsTheWholeListToHold3000EntriesOfUsefulLengths)
 
     const Check check = runChecker({QStringLiteral("--full"), path});
     EXPECT_EQ(check.exitCode, 1);
-    for (const char *problem : {"2 entries; the game reads exactly 3000", "words of 5 letters or more; at least",
+    for (const char *problem : {"2 entries; the whole list holds exactly 3000", "words of 5 letters or more; at least",
                                 "words of 10 letters or more; at least"})
         EXPECT_TRUE(check.output.contains(QString::fromUtf8(problem)))
             << "wanted: " << problem << "\n  said: " << check.output.toStdString();

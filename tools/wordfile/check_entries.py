@@ -186,7 +186,7 @@ class Checker:
         """A clue of one word that is itself an answer: when both meet in a
         puzzle, one gives the other away."""
         answers = {word.upper() for _, _, word, _ in self.entries}
-        for where, label, word, clue in self.entries:
+        for _, label, _, clue in self.entries:
             clue_words = words_of(clue)
             if len(clue_words) == 1 and clue_words[0].upper() in answers:
                 self.report(f'{label}: clue "{clue}" is only the answer '
@@ -212,7 +212,7 @@ class Checker:
         ten_up = sum(c for n, c in self.lengths.items() if n >= 10)
         four_to_nine = sum(c for n, c in self.lengths.items() if 4 <= n <= 9)
         if total != FULL_LIST:
-            self.report(f"{total} entries; the game reads exactly {FULL_LIST}")
+            self.report(f"{total} entries; the whole list holds exactly {FULL_LIST}")
         if five_up < LEAST_FIVE_UP:
             self.report(f"{five_up} words of 5 letters or more; at least {LEAST_FIVE_UP} are needed")
         if ten_up < LEAST_TEN_UP:
