@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps imagemagick
   fonts-liberation fonts-dejavu-core
-  wbrazilian
+  python3 hunspell hunspell-pt-br
 )
 
 missing=()

@@ -1,28 +1,41 @@
 #!/usr/bin/env python3
-"""Checks drafts of the word list (UTF-8, one "WORD|clue" a line) by the rules
-that the packed word file is tested against, and prints every problem with its
-line number, then the spread of word lengths.
+"""Checks the word list (UTF-8, one "WORD|clue" a line), or drafts of it, by
+the rules its entries must keep, and prints every problem with its line
+number, then the spread of word lengths.  This is the one place of those
+rules: the word file tests run it on data/perguntas.txt with --full.
 
-    python3 tools/wordfile/check_entries.py draft.txt [more.txt ...]
+    python3 tools/wordfile/check_entries.py [--full] draft.txt [more.txt ...]
 
 Several files are checked as one list, so a word repeated across them shows.
+Words and the words of clues are spelled as the hunspell pt_BR dictionary
+(Debian packages hunspell and hunspell-pt-br, current spelling) or
+data/word-exceptions.txt has them.  With --full the files are the game's
+whole list: it must hold exactly 3000 entries of a length spread that the
+generator can use, and a missing dictionary is a problem, not a warning.
 Exit status: 0 when no problem was found, 1 otherwise, 2 on bad arguments.
 """
 
 import argparse
 import collections
 import pathlib
+import shutil
+import subprocess
 import sys
 import unicodedata
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-DICTIONARY = pathlib.Path("/usr/share/dict/brazilian")
+DICTIONARY = "pt_BR"  # hunspell's name for it, or a path without .dic/.aff
 EXCEPTIONS = ROOT / "data" / "word-exceptions.txt"
 
 LETTERS = set("ABCDEFGHIJKLMNOPQRSTUVWXYZÇÁÉÍÓÚÀÈÌÒÙÃÕÂÊÎÔÛÜ")
 WORD_SIZE = 15
 CLUE_SIZE = 60
 FULL_LIST = 3000
+# The generator seeds every puzzle with a word of 5 letters or more and fits
+# the rest around it; mid-sized words cross best, and long ones make the
+# puzzles worth playing.
+LEAST_FIVE_UP = 2736
+LEAST_TEN_UP = 201
 # Windows-1252 bytes that do not print: controls, the unassigned ones, and the
 # no-break space and soft hyphen, which show as a blank or as nothing.
 UNPRINTABLE = set(range(0x20)) | {0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D, 0xA0, 0xAD}
@@ -71,8 +84,16 @@ def giveaway(answer, clue):
     return ""
 
 
-def load_dictionary(path):
-    return set(pathlib.Path(path).read_text(encoding="utf-8").split())
+def misspelled(words, dictionary):
+    """The words that hunspell does not know, or None without hunspell."""
+    if shutil.which("hunspell") is None:
+        return None
+    run = subprocess.run(["hunspell", "-d", str(dictionary), "-i", "utf-8", "-l"],
+                         input="\n".join(sorted(words)) + "\n",
+                         capture_output=True, text=True, encoding="utf-8")
+    if run.returncode != 0 or "Can't open affix or dictionary" in run.stderr:
+        return None
+    return set(run.stdout.split())
 
 
 def load_exceptions(path, report):
@@ -92,9 +113,9 @@ def load_exceptions(path, report):
 
 
 class Checker:
-    def __init__(self, known_words):
-        self.known = known_words  # None: no dictionary check
+    def __init__(self):
         self.problems = 0
+        self.entries = []  # (where, label, word, clue) of every well-formed line
         self.first_seen = {}
         self.lengths = collections.Counter()
 
@@ -128,6 +149,7 @@ class Checker:
             self.report(f"{label}: empty {'word' if not word else 'clue'}")
             return
 
+        self.entries.append((where, label, word, clue))
         self.check_word(where, label, word)
         self.check_clue(label, clue)
         part = giveaway(word, clue)
@@ -146,8 +168,6 @@ class Checker:
             self.report(f"{label}: also at {self.first_seen[word]}")
         else:
             self.first_seen[word] = where
-        if self.known is not None and not bad and word.lower() not in self.known:
-            self.report(f'{label}: "{word.lower()}" is neither in the dictionary nor in {EXCEPTIONS.name}')
 
     def check_clue(self, label, clue):
         try:
@@ -162,6 +182,44 @@ class Checker:
         if bad:
             self.report(f"{label}: clue holds {bad[0]!r}, which does not print")
 
+    def check_synonyms(self):
+        """A clue of one word that is itself an answer: when both meet in a
+        puzzle, one gives the other away."""
+        answers = {word.upper() for _, _, word, _ in self.entries}
+        for _, label, _, clue in self.entries:
+            clue_words = words_of(clue)
+            if len(clue_words) == 1 and clue_words[0].upper() in answers:
+                self.report(f'{label}: clue "{clue}" is only the answer '
+                            f"{clue_words[0].upper()} at {self.first_seen[clue_words[0].upper()]}")
+
+    def check_spelling(self, unknown, exceptions):
+        """unknown: the words the dictionary lacks."""
+        def fine(w):
+            return w not in unknown or w.lower() in exceptions
+
+        for _, label, word, clue in self.entries:
+            if all(c in LETTERS for c in word) and not fine(word):
+                self.report(f'{label}: "{word.lower()}" is neither in the dictionary '
+                            f"nor in {EXCEPTIONS.name}")
+            strange = sorted({w for w in words_of(clue) if not fine(w)})
+            if strange:
+                self.report(f'{label}: clue "{clue}": {", ".join(strange)} neither in the '
+                            f"dictionary nor in {EXCEPTIONS.name}")
+
+    def check_full_list(self):
+        total = sum(self.lengths.values())
+        five_up = sum(c for n, c in self.lengths.items() if n >= 5)
+        ten_up = sum(c for n, c in self.lengths.items() if n >= 10)
+        four_to_nine = sum(c for n, c in self.lengths.items() if 4 <= n <= 9)
+        if total != FULL_LIST:
+            self.report(f"{total} entries; the whole list holds exactly {FULL_LIST}")
+        if five_up < LEAST_FIVE_UP:
+            self.report(f"{five_up} words of 5 letters or more; at least {LEAST_FIVE_UP} are needed")
+        if ten_up < LEAST_TEN_UP:
+            self.report(f"{ten_up} words of 10 letters or more; at least {LEAST_TEN_UP} are needed")
+        if 2 * four_to_nine <= total:
+            self.report(f"{four_to_nine} of {total} words of 4 to 9 letters; more than half are needed")
+
     def summary(self):
         total = sum(self.lengths.values())
         print(f"\n{total} entries, {self.problems} problem(s).")
@@ -174,44 +232,46 @@ class Checker:
             bar = "#" * max(1, round(40 * count / peak))
             print(f"  {length:2}: {count:5}  {100 * count / total:5.1f}%  {bar}")
         five_up = sum(c for n, c in self.lengths.items() if n >= 5)
-        four_to_nine = sum(c for n, c in self.lengths.items() if 4 <= n <= 9)
-        print(f"5 letters or more: {five_up} ({100 * five_up / total:.1f}%); "
-              f"the full list of {FULL_LIST} needs at least {FULL_LIST // 2} (50%)"
-              + ("" if 2 * five_up >= total else "  <- below"))
-        print(f"4 to 9 letters:    {four_to_nine} ({100 * four_to_nine / total:.1f}%); "
-              f"the full list needs more than half"
-              + ("" if 2 * four_to_nine > total else "  <- below"))
+        ten_up = sum(c for n, c in self.lengths.items() if n >= 10)
+        print(f"5 letters or more: {five_up}; the full list needs at least {LEAST_FIVE_UP}")
+        print(f"10 letters or more: {ten_up}; the full list needs at least {LEAST_TEN_UP}")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("files", nargs="+", type=pathlib.Path)
-    parser.add_argument("--dictionary", type=pathlib.Path, default=DICTIONARY)
+    parser.add_argument("--full", action="store_true",
+                        help=f"the files are the game's whole list of {FULL_LIST} entries")
+    parser.add_argument("--dictionary", default=DICTIONARY,
+                        help="hunspell dictionary (default: %(default)s)")
     parser.add_argument("--exceptions", type=pathlib.Path, default=EXCEPTIONS)
     args = parser.parse_args()
-
-    problems_before = []
-    known = None
-    if args.dictionary.exists():
-        known = load_dictionary(args.dictionary)
-        if args.exceptions.exists():
-            known |= load_exceptions(args.exceptions, problems_before.append)
-        else:
-            print(f"warning: {args.exceptions} not found", file=sys.stderr)
-    else:
-        print(f"warning: {args.dictionary} not found (Debian package wbrazilian): "
-              "words not looked up", file=sys.stderr)
 
     missing = [str(path) for path in args.files if not path.is_file()]
     if missing:
         print(f"error: no such file: {', '.join(missing)}", file=sys.stderr)
         return 2
 
-    checker = Checker(known)
-    for message in problems_before:
-        checker.report(message)
+    checker = Checker()
+    exceptions = load_exceptions(args.exceptions, checker.report) if args.exceptions.exists() else set()
+    if not args.exceptions.exists():
+        print(f"warning: {args.exceptions} not found", file=sys.stderr)
     for path in args.files:
         checker.check_file(path)
+    checker.check_synonyms()
+    everything = {w for _, _, word, clue in checker.entries for w in [word, *words_of(clue)]}
+    unknown = misspelled(everything, args.dictionary)
+    if unknown is None:
+        message = (f"hunspell or its dictionary {args.dictionary} is missing (Debian packages "
+                   "hunspell and hunspell-pt-br): words not looked up")
+        if args.full:
+            checker.report(message)
+        else:
+            print(f"warning: {message}", file=sys.stderr)
+    else:
+        checker.check_spelling(unknown, exceptions)
+    if args.full:
+        checker.check_full_list()
     checker.summary()
     return 1 if checker.problems else 0
 
