@@ -21,11 +21,11 @@ QFont toQFont(const FontSpec &spec)
 {
     // The classic Windows sans faces are drawn with Liberation Sans, which
     // keeps their metrics, and the wide Verdana with DejaVu Sans, its
-    // look-alike; sizes are points at 96 DPI.
+    // look-alike; sizes are points at the screen's DPI.
     const bool wide = spec.name.compare(QLatin1String("Verdana"), Qt::CaseInsensitive) == 0;
     QFont font(wide ? QStringLiteral("DejaVu Sans") : QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(1, int(std::lround(spec.size * 96.0 / 72.0))));
+    font.setPixelSize(std::max(1, int(std::lround(spec.size * screenDpi() / 72.0))));
     font.setBold(spec.bold);
     return font;
 }
@@ -83,8 +83,9 @@ QString displayText(const QString &text)
 // ---------------------------------------------------------------- Control
 
 Control::Control(Container &container, QWidget *widget)
-    : container_(&container), widget_(widget)
+    : container_(&container), widget_(widget), form_(&container.form())
 {
+    form_->controls_.push_back(this);
     // Every control hears the pointer move over it, buttons held or not, and
     // its mouse events stop at it: the container under it hears nothing.
     widget->setMouseTracking(true);
@@ -94,6 +95,8 @@ Control::Control(Container &container, QWidget *widget)
 
 Control::~Control()
 {
+    if (form_)
+        std::erase(form_->controls_, this);
     delete widget_.data();
 }
 
@@ -466,7 +469,7 @@ PictureBox::PictureBox(Container &container, Scale scale)
 }
 
 QWidget *PictureBox::area() const { return widget(); }
-double PictureBox::scale() const { return scaleUnit_ == Scale::Twips ? TwipsPerPixel : 1.0; }
+double PictureBox::scale() const { return scaleUnit_ == Scale::Twips ? twipsPerPixel() : 1.0; }
 Form &PictureBox::form() { return container().form(); }
 
 void PictureBox::resetCanvas()
@@ -589,7 +592,7 @@ CommandButton::CommandButton(Container &container)
 {
     auto *button = static_cast<QPushButton *>(widget());
     button->setFocusPolicy(Qt::StrongFocus);
-    button->setFont(toQFont(FontSpec{}));
+    button->setFont(toQFont(font_));
     button->show();
 }
 
@@ -600,13 +603,18 @@ void CommandButton::setCaption(const QString &caption)
     static_cast<QPushButton *>(widget())->setText(caption);
 }
 
-void CommandButton::setFont(const FontSpec &font) { widget()->setFont(toQFont(font)); }
+void CommandButton::setFont(const FontSpec &font)
+{
+    font_ = font;
+    widget()->setFont(toQFont(font));
+}
 
 void CommandButton::copyFrom(const Control &source)
 {
     Control::copyFrom(source);
-    setCaption(static_cast<const CommandButton &>(source).Caption());
-    widget()->setFont(source.widget()->font());
+    const auto &s = static_cast<const CommandButton &>(source);
+    setCaption(s.Caption());
+    setFont(s.font_);
 }
 
 // ---------------------------------------------------------------- Image

@@ -1,11 +1,13 @@
 #pragma once
 // Thin wrappers over Qt widgets with the properties and events the game's
 // windows use.  Positions and sizes are in the units of the container a
-// control lies on: twips (15 to the pixel) on a window, twips or pixels on a
-// picture box, as that box's scale says.
+// control lies on: twips (twipsPerPixel() to the pixel) on a window, twips
+// or pixels on a picture box, as that box's scale says.
 
+#include "platform/dpi.h"
 #include "platform/picture.h"
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -19,15 +21,14 @@ class QTimer;
 
 namespace platform {
 
-constexpr double TwipsPerPixel = 15.0;
-
 // Font as the windows name it; the classic Windows faces are drawn with
-// metric-compatible ones, sized in pixels at 96 DPI.
+// metric-compatible ones, sized in points at the screen's DPI.
 struct FontSpec {
     QString name = QStringLiteral("MS Sans Serif");
     double size = 8.25;
     bool bold = false;
 };
+QFont toQFont(const FontSpec &spec);
 
 enum class Alignment { Left = 0, Right = 1, Center = 2 };
 
@@ -107,6 +108,8 @@ protected:
 private:
     Container *container_;
     QPointer<QWidget> widget_;
+    // The window whose list of controls holds this one.
+    QPointer<Form> form_;
     Picture mouseIcon_;
     bool leftPressedInside_ = false;
 };
@@ -199,6 +202,7 @@ public:
     QWidget *area() const override;
     double scale() const override;
     Form &form() override;
+    Scale ScaleMode() const { return scaleUnit_; }
 
     Color BackColor() const { return backColor_; }
     // Setting the background colour clears the drawing.
@@ -257,9 +261,13 @@ public:
     explicit CommandButton(Container &container);
     QString Caption() const;
     void setCaption(const QString &caption);
+    const FontSpec &Font() const { return font_; }
     void setFont(const FontSpec &font);
 
     void copyFrom(const Control &source) override;
+
+private:
+    FontSpec font_;
 };
 
 // An image control: a picture, stretched or at its own size, or nothing at

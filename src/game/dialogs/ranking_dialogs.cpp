@@ -5,6 +5,7 @@
 #include "game/dialogs/ranking_file.h"
 #include "game/form1.h"
 #include "game/pictures.h"
+#include "scaling/display_scaling.h"
 #include "services/helpers.h"
 #include "services/ini_reading.h"
 #include "services/process_state.h"
@@ -35,7 +36,7 @@ void placeOverGameWindow(platform::Form &dialog)
 
 FrmSeuNome::FrmSeuNome()
     : platform::Form(Style::Dialog), Label1(*this), Label2(*this), Text1(*this), Command1(*this),
-      Image3(*this), Image1(*this)
+      Image3(*this), Image1(*this), PPP1(*this)
 {
     setUpDialogWindow(*this, QStringLiteral("name"), 4230, 1485);
     setUpDialogTitle(Label1, 180, 75, 1080, QStringLiteral("Ranking"));
@@ -49,6 +50,7 @@ FrmSeuNome::FrmSeuNome()
 
     Image3.move(45, 30, 3675, 450);
     Image1.move(3855, 30, 345, 315);
+    PPP1.move(3525, 585, 255, 210);
 
     Command1.Click = [this] { unload(); };
     // The close glyph closes like OK: the name is kept all the same.
@@ -61,6 +63,7 @@ void FrmSeuNome::Form_Load()
     services::ApplyWindowRegion(*this);
     placeOverGameWindow(*this);
     Text1.setFocus();
+    scaling::fitDialogToDpi(*this, PPP1);
 }
 
 void FrmSeuNome::Form_Unload()
@@ -80,7 +83,7 @@ void FrmSeuNome::Form_KeyDown(int KeyCode)
 
 FrmHanking::FrmHanking()
     : platform::Form(Style::Dialog), Label1(*this), Label2(*this), Label3(*this), Image3(*this),
-      Image1(*this)
+      Image1(*this), PPP1(*this)
 {
     setUpDialogWindow(*this, QStringLiteral("ranking"), 5775, 3090);
     setUpDialogTitle(Label1[0], 165, 105, 1080, QStringLiteral("Ranking"));
@@ -88,6 +91,7 @@ FrmHanking::FrmHanking()
 
     Image3.move(0, 75, 5265, 405);
     Image1.move(5415, 0, 300, 315);
+    PPP1.move(5190, 720, 180, 165);
 
     const int p[MaxRanking] = {690, 1095, 1500, 1920, 2340};
     const int q[MaxRanking] = {705, 1110, 1515, 1935, 2355};
@@ -139,6 +143,7 @@ void FrmHanking::Form_Load()
                                                      : QStringLiteral("."));
         Label3[i].setCaption(name);
     }
+    scaling::fitDialogToDpi(*this, PPP1);
 }
 
 void FrmHanking::Form_KeyDown(int KeyCode)

@@ -6,6 +6,7 @@
 #include "game/pictures.h"
 #include "platform/profile.h"
 #include "platform/services.h"
+#include "scaling/display_scaling.h"
 #include "services/helpers.h"
 #include "services/ini_reading.h"
 #include "services/process_state.h"
@@ -84,11 +85,17 @@ void SlotDialog::LbSave_MouseMove(int Index)
 
 FrmSalvar::FrmSalvar()
     : SlotDialog({QStringLiteral("save"), QStringLiteral("Salvar Jogo"), 150, 75, 1575, 90, 90, 3435, 45,
-                  240, 615, 255, 4890, 3270})
+                  240, 615, 255, 4890, 3270}),
+      PPP1(*this)
 {
+    PPP1.move(480, 5235, 420, 225);
 }
 
-void FrmSalvar::Form_Load() { loadSlots(SalvarAqui); }
+void FrmSalvar::Form_Load()
+{
+    loadSlots(SalvarAqui);
+    scaling::fitDialogToDpi(*this, PPP1);
+}
 
 void FrmSalvar::LbSave_Click(int Index)
 {
@@ -120,7 +127,7 @@ void FrmSalvar::LbSave_Click(int Index)
 
 FrmSalvar2::FrmSalvar2(platform::Form *slotDialog)
     : platform::Form(Style::Dialog), Label1(*this), Label2(*this), Text1(*this), Command1(*this),
-      Label3(*this), Image1(*this), Image3(*this), slotDialog_(slotDialog)
+      Label3(*this), Image1(*this), Image3(*this), PPP1(*this), slotDialog_(slotDialog)
 {
     setUpDialogWindow(*this, QStringLiteral("name"), 4245, 1485);
     setUpDialogTitle(Label1, 180, 90, 1575, QStringLiteral("Salvar Jogo"));
@@ -137,6 +144,7 @@ FrmSalvar2::FrmSalvar2(platform::Form *slotDialog)
 
     Image1.move(3870, 60, 345, 315);
     Image3.move(60, 60, 3675, 360);
+    PPP1.move(3720, 630, 330, 225);
 
     Command1.Click = [this] { Command1_Click(); };
     Image1.Click = [this] { unload(); };
@@ -147,6 +155,7 @@ void FrmSalvar2::Form_Load()
 {
     services::ApplyWindowRegion(*this);
     services::CentralizaForm(*this);
+    scaling::fitDialogToDpi(*this, PPP1);
 }
 
 void FrmSalvar2::Form_Activate()

@@ -5,6 +5,7 @@
 #include "platform/control_array.h"
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "scaling/ppp.h"
 
 #include <cstdint>
 
@@ -41,6 +42,8 @@ class FrmSalvar : public SlotDialog {
 public:
     FrmSalvar();
 
+    scaling::PPP PPP1;
+
 protected:
     void Form_Load() override;
     void LbSave_Click(int Index) override;
@@ -49,6 +52,8 @@ protected:
 class FrmCarregar : public SlotDialog {
 public:
     FrmCarregar();
+
+    scaling::PPP PPP1;
 
 protected:
     void Form_Load() override;
@@ -67,6 +72,7 @@ public:
     platform::Label Label3;          // the slot number
     platform::Image Image1;          // close glyph
     platform::Image Image3;          // title strip
+    scaling::PPP PPP1;
 
     void SalvarJogo(int n, const QString &NomeJogo);
 
