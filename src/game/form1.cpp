@@ -67,8 +67,9 @@ void Form1::layOut()
     setClientSize(9780, 7485);
 
     Image1.move(165, 6735, 300, 300);
-    Image1.setPicture(loadPicture(QStringLiteral("marker")));
+    // Stretched before its picture comes, which would size it otherwise.
     Image1.setStretch(true);
+    Image1.setPicture(loadPicture(QStringLiteral("marker")));
     Image1.setVisible(false);
 
     Image5.move(9045, 5190, 480, 480);
@@ -90,8 +91,8 @@ void Form1::layOut()
     Image2.move(9435, 30, 285, 270);
 
     ImgR[0].move(7725, 6720, 300, 285);
-    ImgR[0].setPicture(loadPicture(QStringLiteral("solved")));
     ImgR[0].setStretch(true);
+    ImgR[0].setPicture(loadPicture(QStringLiteral("solved")));
 
     Image3.move(60, 30, 8955, 465);
 

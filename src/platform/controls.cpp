@@ -110,18 +110,48 @@ double Control::toUnits(int pixels) const
     return pixels * container_->scale();
 }
 
-double Control::Left() const { return toUnits(widget_->x()); }
-double Control::Top() const { return toUnits(widget_->y()); }
-double Control::Width() const { return toUnits(widget_->width()); }
-double Control::Height() const { return toUnits(widget_->height()); }
+double Control::placed(double units, int pixels) const
+{
+    // Pixels are whole; only twips fall between them.
+    const bool inTwips = container_->scale() != 1.0;
+    return inTwips && std::isfinite(units) && toPixels(units) == pixels ? units : toUnits(pixels);
+}
 
-void Control::setLeft(double left) { widget_->move(toPixels(left), widget_->y()); }
-void Control::setTop(double top) { widget_->move(widget_->x(), toPixels(top)); }
-void Control::setWidth(double width) { widget_->resize(std::max(0, toPixels(width)), widget_->height()); }
-void Control::setHeight(double height) { widget_->resize(widget_->width(), std::max(0, toPixels(height))); }
+double Control::Left() const { return placed(left_, widget_->x()); }
+double Control::Top() const { return placed(top_, widget_->y()); }
+double Control::Width() const { return placed(width_, widget_->width()); }
+double Control::Height() const { return placed(height_, widget_->height()); }
+
+void Control::setLeft(double left)
+{
+    left_ = left;
+    widget_->move(toPixels(left), widget_->y());
+}
+
+void Control::setTop(double top)
+{
+    top_ = top;
+    widget_->move(widget_->x(), toPixels(top));
+}
+
+void Control::setWidth(double width)
+{
+    width_ = width;
+    widget_->resize(std::max(0, toPixels(width)), widget_->height());
+}
+
+void Control::setHeight(double height)
+{
+    height_ = height;
+    widget_->resize(widget_->width(), std::max(0, toPixels(height)));
+}
 
 void Control::move(double left, double top, double width, double height)
 {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
     widget_->setGeometry(toPixels(left), toPixels(top), std::max(0, toPixels(width)),
                          std::max(0, toPixels(height)));
 }
@@ -153,6 +183,10 @@ bool Control::hasFocus() const { return widget_->hasFocus(); }
 
 void Control::copyFrom(const Control &source)
 {
+    left_ = source.left_;
+    top_ = source.top_;
+    width_ = source.width_;
+    height_ = source.height_;
     widget_->setGeometry(source.widget_->geometry());
     widget_->setEnabled(source.widget_->isEnabled());
     setMouseIcon(source.mouseIcon_);

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <cmath>
 #include <functional>
 
 #include <QWidget>
@@ -104,12 +105,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     int toPixels(double units) const;
     double toUnits(int pixels) const;
+    // A placement in twips as it was set, while the widget still stands
+    // where it put it; else the widget's own.
+    double placed(double units, int pixels) const;
 
 private:
     Container *container_;
     QPointer<QWidget> widget_;
     // The window whose list of controls holds this one.
     QPointer<Form> form_;
+    // Left, top, width and height as last set, in the container's units:
+    // twips that fall between pixels are kept.
+    double left_ = std::nan("");
+    double top_ = std::nan("");
+    double width_ = std::nan("");
+    double height_ = std::nan("");
     Picture mouseIcon_;
     bool leftPressedInside_ = false;
 };

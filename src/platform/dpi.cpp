@@ -16,4 +16,6 @@ void setScreenDpi(int dpi)
 
 double twipsPerPixel() { return StandardTwipsPerPixel * StandardDpi / dpiInUse; }
 
+double twipsAtScreenDpi(double standardTwips) { return standardTwips * StandardDpi / dpiInUse; }
+
 } // namespace platform

@@ -18,4 +18,8 @@ void setScreenDpi(int dpi);
 // Twips to the pixel at the screen's DPI.
 double twipsPerPixel();
 
+// A distance laid out in twips of the standard DPI, in twips of the
+// screen's: the same pixels.
+double twipsAtScreenDpi(double standardTwips);
+
 } // namespace platform

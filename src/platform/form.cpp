@@ -107,8 +107,18 @@ QWidget *Form::area() const { return window_; }
 
 double Form::Left() const { return window_->x() * twipsPerPixel(); }
 double Form::Top() const { return window_->y() * twipsPerPixel(); }
-double Form::Width() const { return window_->width() * twipsPerPixel(); }
-double Form::Height() const { return window_->height() * twipsPerPixel(); }
+namespace {
+
+// A size as it was set, while the window still has the pixels it gave.
+double setOrActual(double twips, int pixels)
+{
+    return std::lround(twips / twipsPerPixel()) == pixels ? twips : pixels * twipsPerPixel();
+}
+
+} // namespace
+
+double Form::Width() const { return setOrActual(width_, window_->width()); }
+double Form::Height() const { return setOrActual(height_, window_->height()); }
 
 void Form::setLeft(double left)
 {
@@ -122,6 +132,8 @@ void Form::setTop(double top)
 
 void Form::setClientSize(double width, double height)
 {
+    width_ = width;
+    height_ = height;
     window_->setFixedSize(int(std::lround(width / twipsPerPixel())),
                           int(std::lround(height / twipsPerPixel())));
 }

@@ -106,6 +106,10 @@ private:
     QPoint pressGlobal_;
     QPoint windowAtPress_;
     QPoint lastGlobal_;
+    // The client size as last set, in twips: twips that fall between
+    // pixels are kept.
+    double width_ = 0;
+    double height_ = 0;
     friend class Control;
     std::vector<Control *> controls_;
 };
