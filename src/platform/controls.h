@@ -136,6 +136,7 @@ public:
     // Transparent labels show what lies behind them.
     void setTransparent(bool transparent);
     void setAlignment(Alignment alignment);
+    bool AutoSize() const { return autoSize_; }
     void setAutoSize(bool autoSize);
     // 0 none, 1 fixed single.
     void setBorderStyle(int style);

@@ -71,6 +71,11 @@ void assign(Control &c, Property property, double value)
     }
     if (placedInPixels(c))
         return;
+    // An auto-sizing label takes the size of its text, whatever it is given.
+    const auto *label = dynamic_cast<const platform::Label *>(&c);
+    const bool sizedByText = label && label->AutoSize();
+    if (sizedByText && (property == Property::Width || property == Property::Height))
+        return;
     switch (property) {
     case Property::Left:
         c.setLeft(value);
