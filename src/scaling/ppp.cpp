@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace scaling {
 
@@ -115,6 +116,52 @@ void scaleLine(platform::Line &line, const PosicaoControle &p, float fw, float f
     line.setEnds(x1, y1, x1 + fw * p.Width, y1 + fh * p.Height);
 }
 
+// Scales each recorded control that still exists from its record: a line
+// at both ends, any other control one property at a time in the given
+// order; then, when asked, gives pictures again.
+void scaleRecorded(const std::vector<PosicaoControle> &posicoes, const std::vector<QPointer<Control>> &controls,
+                   float fw, float fh, std::initializer_list<Property> order, bool picturesAgain)
+{
+    for (std::size_t k = 0; k < posicoes.size(); ++k) {
+        Control *c = controls[k];
+        if (!c)
+            continue;
+        const PosicaoControle &p = posicoes[k];
+        if (auto *line = dynamic_cast<platform::Line *>(c)) {
+            scaleLine(*line, p, fw, fh);
+            continue;
+        }
+        for (const Property property : order) {
+            switch (property) {
+            case Property::Left:
+                assign(*c, property, fw * p.Left);
+                break;
+            case Property::Top:
+                assign(*c, property, fh * p.Top);
+                break;
+            case Property::Width:
+                assign(*c, property, fw * p.Width);
+                break;
+            case Property::Height:
+                assign(*c, property, fh * p.Height);
+                break;
+            case Property::FontSize:
+                assign(*c, property, fh * p.FontSize);
+                break;
+            }
+        }
+        if (!picturesAgain)
+            continue;
+        // An auto-sizing box fits itself to its picture once more, and an
+        // image that does not stretch takes the picture's size.
+        if (auto *box = dynamic_cast<platform::PictureBox *>(c); box && !box->picture().isNull())
+            box->setPicture(box->picture());
+        if (auto *image = dynamic_cast<platform::Image *>(c);
+            image && !image->picture().isNull() && !image->Stretch())
+            image->setPicture(image->picture());
+    }
+}
+
 } // namespace
 
 PPP::PPP(platform::Container &container) : platform::Control(container, new QWidget(container.area()))
@@ -166,28 +213,8 @@ void PPP::AplicarEscala(platform::Form &Frm)
 {
     const float fw = float(Frm.Width()) / float(LarguraOriginal);
     const float fh = float(Frm.Height()) / float(AlturaOriginal);
-    for (std::size_t k = 0; k < Posicoes.size(); ++k) {
-        Control *c = gravados_[k];
-        if (!c)
-            continue;
-        const PosicaoControle &p = Posicoes[k];
-        if (auto *line = dynamic_cast<platform::Line *>(c)) {
-            scaleLine(*line, p, fw, fh);
-            continue;
-        }
-        assign(*c, Property::Top, fh * p.Top);
-        assign(*c, Property::Left, fw * p.Left);
-        assign(*c, Property::FontSize, fh * p.FontSize);
-        assign(*c, Property::Width, fw * p.Width);
-        assign(*c, Property::Height, fh * p.Height);
-        // A picture given again: an auto-sizing box fits itself to it once
-        // more, and an image that does not stretch takes the picture's size.
-        if (auto *box = dynamic_cast<platform::PictureBox *>(c); box && !box->picture().isNull())
-            box->setPicture(box->picture());
-        if (auto *image = dynamic_cast<platform::Image *>(c);
-            image && !image->picture().isNull() && !image->Stretch())
-            image->setPicture(image->picture());
-    }
+    scaleRecorded(Posicoes, gravados_, fw, fh,
+                  {Property::Top, Property::Left, Property::FontSize, Property::Width, Property::Height}, true);
 }
 
 void PPP::AjustarObjetos(platform::Form &, float AjusteW, float AjusteH)
@@ -199,21 +226,8 @@ void PPP::AjustarObjetos(platform::Form &, float AjusteW, float AjusteH)
         AjusteH = AjusteW;
     }
     // Only the controls the last fitting recorded: none when there was none.
-    for (std::size_t k = 0; k < Posicoes.size(); ++k) {
-        Control *c = gravados_[k];
-        if (!c)
-            continue;
-        const PosicaoControle &p = Posicoes[k];
-        if (auto *line = dynamic_cast<platform::Line *>(c)) {
-            scaleLine(*line, p, AjusteW, AjusteH);
-            continue;
-        }
-        assign(*c, Property::FontSize, AjusteH * p.FontSize);
-        assign(*c, Property::Top, AjusteH * p.Top);
-        assign(*c, Property::Left, AjusteW * p.Left);
-        assign(*c, Property::Width, AjusteW * p.Width);
-        assign(*c, Property::Height, AjusteH * p.Height);
-    }
+    scaleRecorded(Posicoes, gravados_, AjusteW, AjusteH,
+                  {Property::FontSize, Property::Top, Property::Left, Property::Width, Property::Height}, false);
 }
 
 void PPP::Ajusta(platform::Control &obj, float, float)
