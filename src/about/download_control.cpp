@@ -87,7 +87,7 @@ DL::DL(platform::Container &container)
       manager_(new QNetworkAccessManager(this))
 {
     QWidget *face = widget();
-    const int side = int(Lado / platform::TwipsPerPixel);
+    const int side = int(Lado / platform::twipsPerPixel());
     // Whatever size the window gives it, the control keeps its own.
     face->setFixedSize(side, side);
     // The control's magenta background is its transparent colour: what

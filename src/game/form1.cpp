@@ -25,8 +25,9 @@ std::unique_ptr<Form1> &instance()
     return form;
 }
 
-// Controls measured in twips that lie on a box measuring in pixels.
-double px(double twips) { return twips / platform::TwipsPerPixel; }
+// Controls laid out in twips that lie on a box measuring in pixels: their
+// pixels do not change with the screen's DPI.
+double px(double twips) { return twips / platform::StandardTwipsPerPixel; }
 
 } // namespace
 
@@ -47,7 +48,7 @@ Form1::Form1()
       Image3(*this), Label2(*this), Label3(*this), Image4(*this), Image6(*this), Image8(*this),
       Label4(*this), Picture1(*this), Pic_q1(*this, PictureBox::Scale::Pixels),
       Pic_q2(Pic_q1, PictureBox::Scale::Pixels), LB(Pic_q2), PicSombra(Pic_q2), Text1(Pic_q2),
-      Picespere(*this), Image7(Picespere), PicUpdate(Picespere),
+      Picespere(*this), Image7(Picespere), PicUpdate(Picespere), PPP1(Picespere),
       Picture2(*this, PictureBox::Scale::Pixels), LbHint(Picture2), ImgHintDire(Picture2),
       ImgHintDire2(Picture2), Picture3(*this)
 {
@@ -66,8 +67,9 @@ void Form1::layOut()
     setClientSize(9780, 7485);
 
     Image1.move(165, 6735, 300, 300);
-    Image1.setPicture(loadPicture(QStringLiteral("marker")));
+    // Stretched before its picture comes, which would size it otherwise.
     Image1.setStretch(true);
+    Image1.setPicture(loadPicture(QStringLiteral("marker")));
     Image1.setVisible(false);
 
     Image5.move(9045, 5190, 480, 480);
@@ -89,8 +91,8 @@ void Form1::layOut()
     Image2.move(9435, 30, 285, 270);
 
     ImgR[0].move(7725, 6720, 300, 285);
-    ImgR[0].setPicture(loadPicture(QStringLiteral("solved")));
     ImgR[0].setStretch(true);
+    ImgR[0].setPicture(loadPicture(QStringLiteral("solved")));
 
     Image3.move(60, 30, 8955, 465);
 
@@ -158,6 +160,7 @@ void Form1::layOut()
     PicUpdate.move(1050, 3135, 5145, 195);
     PicUpdate.setBorderStyle(1);
     PicUpdate.setBackColor(CorBranca);
+    PPP1.move(1035, 5085, 645, 300);
 
     Picture2.move(6390, 9390, 1260, 405);
     Picture2.setBackColor(platform::rgb(192, 255, 255));

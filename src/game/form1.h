@@ -6,6 +6,7 @@
 #include "platform/control_array.h"
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "scaling/ppp.h"
 
 #include <cstdint>
 #include <vector>
@@ -116,6 +117,7 @@ public:
     platform::PictureBox Picespere; // waiting panel
     platform::Image Image7;         // "Por favor aguarde"
     platform::PictureBox PicUpdate; // progress bar
+    scaling::PPP PPP1;              // fits the window to the screen's DPI
     platform::PictureBox Picture2;  // clue box (pixels)
     platform::Label LbHint;
     platform::Image ImgHintDire;

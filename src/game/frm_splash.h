@@ -4,6 +4,7 @@
 
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "scaling/ppp.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ public:
 
     platform::PictureBox Picture1; // measures the picture for the DPI check
     platform::Label Label3;        // the version
+    scaling::PPP PPP1;             // fits the window to the screen's DPI
 
 protected:
     void Form_Load() override;

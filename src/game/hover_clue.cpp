@@ -55,7 +55,7 @@ void Form1::Text1_MouseMove(int Index)
     LbHint.setCaption(texto);
 
     // The box measures its contents in pixels and lies on the window, in twips.
-    const double tpp = platform::TwipsPerPixel;
+    const double tpp = platform::twipsPerPixel();
     Picture2.setWidth((LbHint.Width() + 18) * tpp);
     Picture2.setHeight((LbHint.Height() + 6) * tpp);
     const platform::TextBox &cell = Text1[k];

@@ -24,7 +24,7 @@ QString programFolder()
     return folder;
 }
 
-FrmSplash::FrmSplash() : platform::Form(Style::Splash), Picture1(*this), Label3(*this)
+FrmSplash::FrmSplash() : platform::Form(Style::Splash), Picture1(*this), Label3(*this), PPP1(*this)
 {
     setCaption(QStringLiteral("Quelvaro Zq"));
     setIcon(applicationIcon());
@@ -40,12 +40,14 @@ FrmSplash::FrmSplash() : platform::Form(Style::Splash), Picture1(*this), Label3(
     Label3.setAutoSize(true);
     Label3.setTransparent(true);
     Label3.setForeColor(platform::rgb(224, 224, 224));
+
+    PPP1.move(300, 750, 330, 270);
 }
 
 void FrmSplash::Form_Load()
 {
     platform::setAppTitle(QStringLiteral("Quelvaro Zq"));
-    scaling::fitStartupWindowToDpi(*this, Picture1);
+    scaling::fitStartupWindowToDpi(*this, Picture1, PPP1);
     CentralizaForm(*this);
     PastaApp = programFolder();
     PastaDados = joinPath(PastaApp, QStringLiteral("Dados"));
@@ -104,7 +106,7 @@ void Form1::Form_Load()
         platform::doEvents();
     }
 
-    scaling::fitGameWindowToDpi(*this, Picture3);
+    scaling::fitGameWindowToDpi(*this, Picture3, PPP1);
 }
 
 void Form1::Form_Activate()

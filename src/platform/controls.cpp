@@ -21,11 +21,11 @@ QFont toQFont(const FontSpec &spec)
 {
     // The classic Windows sans faces are drawn with Liberation Sans, which
     // keeps their metrics, and the wide Verdana with DejaVu Sans, its
-    // look-alike; sizes are points at 96 DPI.
+    // look-alike; sizes are points at the screen's DPI.
     const bool wide = spec.name.compare(QLatin1String("Verdana"), Qt::CaseInsensitive) == 0;
     QFont font(wide ? QStringLiteral("DejaVu Sans") : QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(1, int(std::lround(spec.size * 96.0 / 72.0))));
+    font.setPixelSize(std::max(1, int(std::lround(spec.size * screenDpi() / 72.0))));
     font.setBold(spec.bold);
     return font;
 }
@@ -83,8 +83,9 @@ QString displayText(const QString &text)
 // ---------------------------------------------------------------- Control
 
 Control::Control(Container &container, QWidget *widget)
-    : container_(&container), widget_(widget)
+    : container_(&container), widget_(widget), form_(&container.form())
 {
+    form_->controls_.push_back(this);
     // Every control hears the pointer move over it, buttons held or not, and
     // its mouse events stop at it: the container under it hears nothing.
     widget->setMouseTracking(true);
@@ -94,6 +95,8 @@ Control::Control(Container &container, QWidget *widget)
 
 Control::~Control()
 {
+    if (form_)
+        std::erase(form_->controls_, this);
     delete widget_.data();
 }
 
@@ -107,18 +110,48 @@ double Control::toUnits(int pixels) const
     return pixels * container_->scale();
 }
 
-double Control::Left() const { return toUnits(widget_->x()); }
-double Control::Top() const { return toUnits(widget_->y()); }
-double Control::Width() const { return toUnits(widget_->width()); }
-double Control::Height() const { return toUnits(widget_->height()); }
+double Control::placed(double units, int pixels) const
+{
+    // Pixels are whole; only twips fall between them.
+    const bool inTwips = container_->scale() != 1.0;
+    return inTwips && std::isfinite(units) && toPixels(units) == pixels ? units : toUnits(pixels);
+}
 
-void Control::setLeft(double left) { widget_->move(toPixels(left), widget_->y()); }
-void Control::setTop(double top) { widget_->move(widget_->x(), toPixels(top)); }
-void Control::setWidth(double width) { widget_->resize(std::max(0, toPixels(width)), widget_->height()); }
-void Control::setHeight(double height) { widget_->resize(widget_->width(), std::max(0, toPixels(height))); }
+double Control::Left() const { return placed(left_, widget_->x()); }
+double Control::Top() const { return placed(top_, widget_->y()); }
+double Control::Width() const { return placed(width_, widget_->width()); }
+double Control::Height() const { return placed(height_, widget_->height()); }
+
+void Control::setLeft(double left)
+{
+    left_ = left;
+    widget_->move(toPixels(left), widget_->y());
+}
+
+void Control::setTop(double top)
+{
+    top_ = top;
+    widget_->move(widget_->x(), toPixels(top));
+}
+
+void Control::setWidth(double width)
+{
+    width_ = width;
+    widget_->resize(std::max(0, toPixels(width)), widget_->height());
+}
+
+void Control::setHeight(double height)
+{
+    height_ = height;
+    widget_->resize(widget_->width(), std::max(0, toPixels(height)));
+}
 
 void Control::move(double left, double top, double width, double height)
 {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
     widget_->setGeometry(toPixels(left), toPixels(top), std::max(0, toPixels(width)),
                          std::max(0, toPixels(height)));
 }
@@ -150,6 +183,10 @@ bool Control::hasFocus() const { return widget_->hasFocus(); }
 
 void Control::copyFrom(const Control &source)
 {
+    left_ = source.left_;
+    top_ = source.top_;
+    width_ = source.width_;
+    height_ = source.height_;
     widget_->setGeometry(source.widget_->geometry());
     widget_->setEnabled(source.widget_->isEnabled());
     setMouseIcon(source.mouseIcon_);
@@ -466,7 +503,7 @@ PictureBox::PictureBox(Container &container, Scale scale)
 }
 
 QWidget *PictureBox::area() const { return widget(); }
-double PictureBox::scale() const { return scaleUnit_ == Scale::Twips ? TwipsPerPixel : 1.0; }
+double PictureBox::scale() const { return scaleUnit_ == Scale::Twips ? twipsPerPixel() : 1.0; }
 Form &PictureBox::form() { return container().form(); }
 
 void PictureBox::resetCanvas()
@@ -589,7 +626,7 @@ CommandButton::CommandButton(Container &container)
 {
     auto *button = static_cast<QPushButton *>(widget());
     button->setFocusPolicy(Qt::StrongFocus);
-    button->setFont(toQFont(FontSpec{}));
+    button->setFont(toQFont(font_));
     button->show();
 }
 
@@ -600,13 +637,18 @@ void CommandButton::setCaption(const QString &caption)
     static_cast<QPushButton *>(widget())->setText(caption);
 }
 
-void CommandButton::setFont(const FontSpec &font) { widget()->setFont(toQFont(font)); }
+void CommandButton::setFont(const FontSpec &font)
+{
+    font_ = font;
+    widget()->setFont(toQFont(font));
+}
 
 void CommandButton::copyFrom(const Control &source)
 {
     Control::copyFrom(source);
-    setCaption(static_cast<const CommandButton &>(source).Caption());
-    widget()->setFont(source.widget()->font());
+    const auto &s = static_cast<const CommandButton &>(source);
+    setCaption(s.Caption());
+    setFont(s.font_);
 }
 
 // ---------------------------------------------------------------- Image

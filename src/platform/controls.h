@@ -1,15 +1,18 @@
 #pragma once
 // Thin wrappers over Qt widgets with the properties and events the game's
 // windows use.  Positions and sizes are in the units of the container a
-// control lies on: twips (15 to the pixel) on a window, twips or pixels on a
-// picture box, as that box's scale says.
+// control lies on: twips (twipsPerPixel() to the pixel) on a window, twips
+// or pixels on a picture box, as that box's scale says.
 
+#include "platform/dpi.h"
 #include "platform/picture.h"
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <cmath>
 #include <functional>
 
 #include <QWidget>
@@ -19,15 +22,14 @@ class QTimer;
 
 namespace platform {
 
-constexpr double TwipsPerPixel = 15.0;
-
 // Font as the windows name it; the classic Windows faces are drawn with
-// metric-compatible ones, sized in pixels at 96 DPI.
+// metric-compatible ones, sized in points at the screen's DPI.
 struct FontSpec {
     QString name = QStringLiteral("MS Sans Serif");
     double size = 8.25;
     bool bold = false;
 };
+QFont toQFont(const FontSpec &spec);
 
 enum class Alignment { Left = 0, Right = 1, Center = 2 };
 
@@ -103,10 +105,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     int toPixels(double units) const;
     double toUnits(int pixels) const;
+    // A placement in twips as it was set, while the widget still stands
+    // where it put it; else the widget's own.
+    double placed(double units, int pixels) const;
 
 private:
     Container *container_;
     QPointer<QWidget> widget_;
+    // The window whose list of controls holds this one.
+    QPointer<Form> form_;
+    // Left, top, width and height as last set, in the container's units:
+    // twips that fall between pixels are kept.
+    double left_ = std::nan("");
+    double top_ = std::nan("");
+    double width_ = std::nan("");
+    double height_ = std::nan("");
     Picture mouseIcon_;
     bool leftPressedInside_ = false;
 };
@@ -123,6 +136,7 @@ public:
     // Transparent labels show what lies behind them.
     void setTransparent(bool transparent);
     void setAlignment(Alignment alignment);
+    bool AutoSize() const { return autoSize_; }
     void setAutoSize(bool autoSize);
     // 0 none, 1 fixed single.
     void setBorderStyle(int style);
@@ -199,6 +213,7 @@ public:
     QWidget *area() const override;
     double scale() const override;
     Form &form() override;
+    Scale ScaleMode() const { return scaleUnit_; }
 
     Color BackColor() const { return backColor_; }
     // Setting the background colour clears the drawing.
@@ -257,9 +272,13 @@ public:
     explicit CommandButton(Container &container);
     QString Caption() const;
     void setCaption(const QString &caption);
+    const FontSpec &Font() const { return font_; }
     void setFont(const FontSpec &font);
 
     void copyFrom(const Control &source) override;
+
+private:
+    FontSpec font_;
 };
 
 // An image control: a picture, stretched or at its own size, or nothing at

@@ -75,12 +75,12 @@ int vbKeyCode(const QKeyEvent &event)
 
 double screenWidthTwips()
 {
-    return QGuiApplication::primaryScreen()->geometry().width() * TwipsPerPixel;
+    return QGuiApplication::primaryScreen()->geometry().width() * twipsPerPixel();
 }
 
 double screenHeightTwips()
 {
-    return QGuiApplication::primaryScreen()->geometry().height() * TwipsPerPixel;
+    return QGuiApplication::primaryScreen()->geometry().height() * twipsPerPixel();
 }
 
 Form::Form(Style style) : window_(new FormWindow(*this))
@@ -105,25 +105,37 @@ Form::~Form()
 
 QWidget *Form::area() const { return window_; }
 
-double Form::Left() const { return window_->x() * TwipsPerPixel; }
-double Form::Top() const { return window_->y() * TwipsPerPixel; }
-double Form::Width() const { return window_->width() * TwipsPerPixel; }
-double Form::Height() const { return window_->height() * TwipsPerPixel; }
+double Form::Left() const { return window_->x() * twipsPerPixel(); }
+double Form::Top() const { return window_->y() * twipsPerPixel(); }
+namespace {
+
+// A size as it was set, while the window still has the pixels it gave.
+double setOrActual(double twips, int pixels)
+{
+    return std::lround(twips / twipsPerPixel()) == pixels ? twips : pixels * twipsPerPixel();
+}
+
+} // namespace
+
+double Form::Width() const { return setOrActual(width_, window_->width()); }
+double Form::Height() const { return setOrActual(height_, window_->height()); }
 
 void Form::setLeft(double left)
 {
-    window_->move(int(std::lround(left / TwipsPerPixel)), window_->y());
+    window_->move(int(std::lround(left / twipsPerPixel())), window_->y());
 }
 
 void Form::setTop(double top)
 {
-    window_->move(window_->x(), int(std::lround(top / TwipsPerPixel)));
+    window_->move(window_->x(), int(std::lround(top / twipsPerPixel())));
 }
 
 void Form::setClientSize(double width, double height)
 {
-    window_->setFixedSize(int(std::lround(width / TwipsPerPixel)),
-                          int(std::lround(height / TwipsPerPixel)));
+    width_ = width;
+    height_ = height;
+    window_->setFixedSize(int(std::lround(width / twipsPerPixel())),
+                          int(std::lround(height / twipsPerPixel())));
 }
 
 void Form::setCaption(const QString &caption) { window_->setWindowTitle(caption); }

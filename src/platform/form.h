@@ -9,6 +9,8 @@
 #include <QIcon>
 #include <QPoint>
 
+#include <vector>
+
 class QEventLoop;
 class QKeyEvent;
 class QMouseEvent;
@@ -27,7 +29,7 @@ public:
     ~Form() override;
 
     QWidget *area() const override;
-    double scale() const override { return TwipsPerPixel; }
+    double scale() const override { return twipsPerPixel(); }
     Form &form() override { return *this; }
 
     // Position and size on the screen, in twips.
@@ -73,6 +75,10 @@ public:
     // Mouse events seen by any control of the form (used by the drag).
     void noteMouseEvent(const QMouseEvent &event);
 
+    // The window's controls, those on its picture boxes too, in the order
+    // they were made.
+    const std::vector<Control *> &Controls() const { return controls_; }
+
 protected:
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
@@ -100,6 +106,12 @@ private:
     QPoint pressGlobal_;
     QPoint windowAtPress_;
     QPoint lastGlobal_;
+    // The client size as last set, in twips: twips that fall between
+    // pixels are kept.
+    double width_ = 0;
+    double height_ = 0;
+    friend class Control;
+    std::vector<Control *> controls_;
 };
 
 // The key code of a key event: 13 Enter, 27 Esc, 8 Backspace, capitals for

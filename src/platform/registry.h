@@ -26,8 +26,7 @@
 // when the registry is next written.  Whatever the file holds, the registry
 // always has what Windows has and the program reads: under
 // HKEY_CURRENT_USER\Control Panel\Desktop\WindowMetrics the REG_DWORD
-// "AppliedDPI" is 96, because Qt scales whole windows for high-DPI screens
-// itself.
+// "AppliedDPI", 96 unless the file holds another value.
 
 #include <QByteArray>
 #include <QString>

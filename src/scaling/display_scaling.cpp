@@ -2,6 +2,7 @@
 
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "scaling/ppp.h"
 #include "services/process_state.h"
 #include "services/registry_access.h"
 
@@ -11,11 +12,6 @@ namespace {
 
 const QString WindowMetrics = QStringLiteral("HKCU\\Control Panel\\Desktop\\WindowMetrics");
 
-int appliedDpi()
-{
-    return services::AcessoRegistro().ReadDWORD(WindowMetrics, QStringLiteral("AppliedDPI"), -1);
-}
-
 // Whether the window's picture, measured at the current DPI, no longer
 // matches the window.
 bool pictureDiffers(platform::Form &window, platform::PictureBox &measure)
@@ -24,33 +20,41 @@ bool pictureDiffers(platform::Form &window, platform::PictureBox &measure)
     return measure.Width() != window.Width() || measure.Height() != window.Height();
 }
 
-// Here a window's twips always map to the same pixels (Qt enlarges whole
-// windows on high-DPI screens), so a picture never differs from its window
-// and nothing is ever refitted.
-void refit(platform::Form &) {}
-
 } // namespace
 
-void fitStartupWindowToDpi(platform::Form &window, platform::PictureBox &measure)
+int appliedDpi(int lDefault)
 {
-    if (appliedDpi() == 96)
+    return services::AcessoRegistro().ReadDWORD(WindowMetrics, QStringLiteral("AppliedDPI"), lDefault);
+}
+
+void useRegistryDpi() { platform::setScreenDpi(appliedDpi(-1)); }
+
+void fitStartupWindowToDpi(platform::Form &window, platform::PictureBox &measure, PPP &PPP1)
+{
+    if (appliedDpi(-1) == 96)
         return;
     if (pictureDiffers(window, measure)) {
         services::FatorX = float(measure.Width() / window.Width());
         services::FatorY = float(measure.Height() / window.Height());
         services::AjusteDpi = true;
-        refit(window);
+        PPP1.AjustarDpi(window);
     }
 }
 
-void fitGameWindowToDpi(platform::Form &window, platform::PictureBox &measure)
+void fitGameWindowToDpi(platform::Form &window, platform::PictureBox &measure, PPP &PPP1)
 {
-    services::AjusteDpi = appliedDpi() != 96;
+    services::AjusteDpi = appliedDpi(-1) != 96;
     if (services::AjusteDpi && pictureDiffers(window, measure)) {
         services::FatorX = float(measure.Width() / window.Width() / 15);
         services::FatorY = float(measure.Height() / window.Height() / 15);
-        refit(window);
+        PPP1.AjustarDpi(window);
     }
+}
+
+void fitDialogToDpi(platform::Form &dialog, PPP &PPP1)
+{
+    if (services::AjusteDpi)
+        PPP1.AjustarDpi(dialog);
 }
 
 } // namespace scaling

@@ -2,6 +2,7 @@
 // the places and looks of its controls, and the stacking the menu relies on.
 
 #include "game_fixture.h"
+#include "painted_places.h"
 
 #include "services/skinned_windows.h"
 
@@ -72,53 +73,22 @@ TEST_F(GameWindowTest, WindowIsBorderlessAndCentredOnTheScreen)
     EXPECT_NEAR(window->y(), (screen.height() - 499) / 2.0, 1.0);
 }
 
-struct Place {
-    const char *name;
-    const platform::Control *control;
-    int left, top, width, height;
-    bool visible;
-};
-
-TEST_F(GameWindowTest, ControlsStandInTheirPlaces)
+TEST_F(GameWindowTest, ControlsStandOverWhatThePictureShows)
 {
     Form1 &form = loadedForm1();
+    expectControlsOverTheirPaintedPlaces(form);
 
-    const std::vector<Place> places = {
-        {"Image2 close button", &form.Image2, 9435, 30, 285, 270, true},
-        {"Image3 title strip", &form.Image3, 60, 30, 8955, 465, true},
-        {"Image8 About button", &form.Image8, 9210, 30, 240, 240, true},
-        {"Label3(0) Novo jogo", &form.Label3[0], 7860, 690, 1695, 390, true},
-        {"Label3(1) Reiniciar", &form.Label3[1], 7860, 1290, 1695, 390, true},
-        {"Label3(2) Abrir", &form.Label3[2], 7845, 1890, 1695, 390, true},
-        {"Label3(3) Salvar", &form.Label3[3], 7860, 2505, 1695, 405, true},
-        {"Label3(4) Ranking", &form.Label3[4], 7875, 3105, 1695, 405, true},
-        {"Label3(5) Sair", &form.Label3[5], 7875, 3720, 1695, 405, true},
-        {"Image4 menu blocker", &form.Image4, 7770, 615, 1890, 3675, false},
-        {"Image6 Desistir", &form.Image6, 7875, 705, 1755, 480, false},
-        {"Label2 clock", &form.Label2, 8445, 6765, 1110, 255, true},
-        {"Label1 clue line", &form.Label1, 1110, 7125, 7965, 210, true},
-        {"Label4 help", &form.Label4, 8295, 5145, 885, 225, false},
-        {"Image1 selection marker", &form.Image1, 165, 6735, 300, 300, false},
-        {"Image5 pointer", &form.Image5, 9045, 5190, 480, 480, false},
-        {"Picespere waiting panel", &form.Picespere, 75, 480, 7350, 6240, false},
-        {"Pic_q1 viewport", &form.Pic_q1, 75, 480, 7350, 6225, true},
-        {"Picture2 clue box", &form.Picture2, 6390, 9390, 1260, 405, true},
-        {"ImgR(0) solved mark", &form.ImgR[0], 7725, 6720, 300, 285, false},
-        {"Lbt(0) strip template", &form.Lbt[0], 195, 6780, 225, 255, false},
-        // On the viewport, in pixels.
-        {"Pic_q2 grid canvas", &form.Pic_q2, 13, 25, 492, 415, true},
-        // On the grid canvas, in pixels.
-        {"Text1(0) cell template", &form.Text1[0], 12, 13, 19, 19, false},
-        {"PicSombra(0) shadow template", &form.PicSombra[0], 15, 28, 19, 19, false},
-    };
-    for (const Place &p : places) {
-        SCOPED_TRACE(p.name);
-        EXPECT_EQ(p.control->Left(), p.left);
-        EXPECT_EQ(p.control->Top(), p.top);
-        EXPECT_EQ(p.control->Width(), p.width);
-        EXPECT_EQ(p.control->Height(), p.height);
-        EXPECT_EQ(p.control->Visible(), p.visible);
-    }
+    for (int i = 0; i <= 5; ++i)
+        EXPECT_TRUE(form.Label3[i].Visible()) << i;
+    for (const platform::Control *shown : std::vector<const platform::Control *>{
+             &form.Image2, &form.Image3, &form.Image8, &form.Label1, &form.Label2, &form.Pic_q1, &form.Pic_q2})
+        EXPECT_TRUE(shown->Visible());
+    for (const platform::Control *hidden : std::vector<const platform::Control *>{
+             &form.Image1, &form.Image4, &form.Image5, &form.Image6, &form.Label4, &form.Picespere, &form.ImgR[0],
+             &form.Lbt[0], &form.Text1[0], &form.PicSombra[0]})
+        EXPECT_FALSE(hidden->Visible());
+    // The clue box waits below the window until a cell is hovered.
+    EXPECT_GE(onWindow(form.Picture2).top(), 499);
 
     EXPECT_EQ(form.Label2.Caption(), QStringLiteral("00:00:00"));
     EXPECT_TRUE(form.Label2.FontBold());

@@ -167,9 +167,15 @@ TEST_F(TypingTest, ARightWordIsConfirmedCoveredAndTheNextOneSelected)
         ASSERT_TRUE(game::ExisteObjeto(form->ImgR, c.item));
         const platform::Image &block = form->ImgR[c.item];
         EXPECT_TRUE(block.Visible());
-        EXPECT_EQ(block.Left(), form->Lbt[c.item].Left() - 30);
+        // One twip wider towards the strip's end or a solved neighbour.
+        const auto solved = [&](int i) {
+            return std::find(c.solvedBefore.begin(), c.solvedBefore.end(), i) != c.solvedBefore.end();
+        };
+        const int wider = c.item == 1 || solved(c.item - 1);
+        const int widerRight = c.item == 26 || solved(c.item + 1);
+        EXPECT_EQ(block.Left(), form->Lbt[c.item].Left() - 30 - wider);
         EXPECT_EQ(block.Top(), 6720);
-        EXPECT_EQ(block.Width(), 300);
+        EXPECT_EQ(block.Width(), 300 + wider + widerRight);
         EXPECT_EQ(block.Height(), 285);
 
         EXPECT_EQ(form->item, c.next);

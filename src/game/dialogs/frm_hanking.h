@@ -4,6 +4,7 @@
 #include "platform/control_array.h"
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "scaling/ppp.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ public:
     platform::ControlArray<platform::Label> Label3; // names
     platform::Image Image3;                         // title strip
     platform::Image Image1;                         // close glyph
+    scaling::PPP PPP1;
 
 protected:
     void Form_Load() override;

@@ -3,6 +3,7 @@
 
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "scaling/ppp.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ public:
     platform::CommandButton Command1; // OK
     platform::Image Image3;          // title strip
     platform::Image Image1;          // close glyph
+    scaling::PPP PPP1;
 
 protected:
     void Form_Load() override;

@@ -4,6 +4,7 @@
 #include "game/form1.h"
 #include "game/game_data.h"
 #include "platform/services.h"
+#include "scaling/display_scaling.h"
 #include "services/helpers.h"
 #include "services/ini_reading.h"
 #include "services/process_state.h"
@@ -12,11 +13,17 @@ namespace game {
 
 FrmCarregar::FrmCarregar()
     : SlotDialog({QStringLiteral("load"), QStringLiteral("Abrir Jogo"), 165, 90, 1365, 15, 90, 3375, 15,
-                  210, 660, 225, 4935, 3390})
+                  210, 660, 225, 4935, 3390}),
+      PPP1(*this)
 {
+    PPP1.move(195, 5070, 330, 315);
 }
 
-void FrmCarregar::Form_Load() { loadSlots(Vazio); }
+void FrmCarregar::Form_Load()
+{
+    loadSlots(Vazio);
+    scaling::fitDialogToDpi(*this, PPP1);
+}
 
 void FrmCarregar::slotChosen(int Index)
 {

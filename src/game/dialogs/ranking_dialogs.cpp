@@ -5,6 +5,7 @@
 #include "game/dialogs/ranking_file.h"
 #include "game/form1.h"
 #include "game/pictures.h"
+#include "scaling/display_scaling.h"
 #include "services/helpers.h"
 #include "services/ini_reading.h"
 #include "services/process_state.h"
@@ -37,12 +38,13 @@ void placeOverGameWindow(platform::Form &dialog)
 
 FrmSeuNome::FrmSeuNome()
     : platform::Form(Style::Dialog), Label1(*this), Label2(*this), Text1(*this), Command1(*this),
-      Image3(*this), Image1(*this)
+      Image3(*this), Image1(*this), PPP1(*this)
 {
     setUpDialogWindow(*this, QStringLiteral("name"), 4230, 1485);
     setUpDialogTitle(Label1, 180, 75, 1080, QStringLiteral("Ranking"));
     setUpDialogPrompt(Label2, 390, 540, QStringLiteral("Informe o seu nome:"));
 
+    PPP1.move(3525, 585, 255, 210);
     // The close glyph closes like OK: the name is kept all the same.
     setUpNameBox(*this, {360, 885, 3495, 870, 555, 3855, 30, 45, 30, 3675, 450}, Text1, Command1, Image1, Image3);
     Command1.Click = [this] { unload(); };
@@ -53,6 +55,7 @@ void FrmSeuNome::Form_Load()
     services::ApplyWindowRegion(*this);
     placeOverGameWindow(*this);
     Text1.setFocus();
+    scaling::fitDialogToDpi(*this, PPP1);
 }
 
 void FrmSeuNome::Form_Unload()
@@ -72,7 +75,7 @@ void FrmSeuNome::Form_KeyDown(int KeyCode)
 
 FrmHanking::FrmHanking()
     : platform::Form(Style::Dialog), Label1(*this), Label2(*this), Label3(*this), Image3(*this),
-      Image1(*this)
+      Image1(*this), PPP1(*this)
 {
     setUpDialogWindow(*this, QStringLiteral("ranking"), 5775, 3090);
     setUpDialogTitle(Label1[0], 165, 105, 1080, QStringLiteral("Ranking"));
@@ -80,6 +83,7 @@ FrmHanking::FrmHanking()
 
     Image3.move(0, 75, 5265, 405);
     Image1.move(5415, 0, 300, 315);
+    PPP1.move(5190, 720, 180, 165);
 
     const int p[MaxRanking] = {690, 1095, 1500, 1920, 2340};
     const int q[MaxRanking] = {705, 1110, 1515, 1935, 2355};
@@ -134,6 +138,7 @@ void FrmHanking::Form_Load()
         Label2[i].setCaption(sane ? services::FormataTempo(int(seconds)) : QStringLiteral("."));
         Label3[i].setCaption(semNome ? SemNome : name);
     }
+    scaling::fitDialogToDpi(*this, PPP1);
 }
 
 void FrmHanking::Form_KeyDown(int KeyCode)

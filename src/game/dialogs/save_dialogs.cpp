@@ -6,6 +6,7 @@
 #include "game/pictures.h"
 #include "platform/profile.h"
 #include "platform/services.h"
+#include "scaling/display_scaling.h"
 #include "services/helpers.h"
 #include "services/ini_reading.h"
 #include "services/process_state.h"
@@ -91,11 +92,17 @@ void SlotDialog::LbSave_MouseMove(int Index)
 
 FrmSalvar::FrmSalvar()
     : SlotDialog({QStringLiteral("save"), QStringLiteral("Salvar Jogo"), 150, 75, 1575, 90, 90, 3435, 45,
-                  240, 615, 255, 4890, 3270})
+                  240, 615, 255, 4890, 3270}),
+      PPP1(*this)
 {
+    PPP1.move(480, 5235, 420, 225);
 }
 
-void FrmSalvar::Form_Load() { loadSlots(SalvarAqui); }
+void FrmSalvar::Form_Load()
+{
+    loadSlots(SalvarAqui);
+    scaling::fitDialogToDpi(*this, PPP1);
+}
 
 void FrmSalvar::slotChosen(int k)
 {
@@ -122,7 +129,7 @@ void FrmSalvar::slotChosen(int k)
 
 FrmSalvar2::FrmSalvar2(platform::Form *slotDialog)
     : platform::Form(Style::Dialog), Label1(*this), Label2(*this), Text1(*this), Command1(*this),
-      Label3(*this), Image1(*this), Image3(*this), slotDialog_(slotDialog)
+      Label3(*this), Image1(*this), Image3(*this), PPP1(*this), slotDialog_(slotDialog)
 {
     setUpDialogWindow(*this, QStringLiteral("name"), 4245, 1485);
     setUpDialogTitle(Label1, 180, 90, 1575, QStringLiteral("Salvar Jogo"));
@@ -133,12 +140,15 @@ FrmSalvar2::FrmSalvar2(platform::Form *slotDialog)
 
     Label3.move(75, 1200, 195, 240);
     Label3.setVisible(false);
+
+    PPP1.move(3720, 630, 330, 225);
 }
 
 void FrmSalvar2::Form_Load()
 {
     services::ApplyWindowRegion(*this);
     services::CentralizaForm(*this);
+    scaling::fitDialogToDpi(*this, PPP1);
 }
 
 void FrmSalvar2::Form_Activate()

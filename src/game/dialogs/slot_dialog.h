@@ -6,6 +6,7 @@
 #include "platform/control_array.h"
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "scaling/ppp.h"
 
 #include <array>
 #include <cstdint>
@@ -50,6 +51,8 @@ class FrmSalvar : public SlotDialog {
 public:
     FrmSalvar();
 
+    scaling::PPP PPP1;
+
 protected:
     void Form_Load() override;
     void slotChosen(int k) override;
@@ -58,6 +61,8 @@ protected:
 class FrmCarregar : public SlotDialog {
 public:
     FrmCarregar();
+
+    scaling::PPP PPP1;
 
 protected:
     void Form_Load() override;
@@ -76,6 +81,7 @@ public:
     platform::Label Label3;          // the slot number
     platform::Image Image1;          // close glyph
     platform::Image Image3;          // title strip
+    scaling::PPP PPP1;
 
     void SalvarJogo(int n, const QString &NomeJogo);
 
