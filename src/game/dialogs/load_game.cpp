@@ -13,16 +13,8 @@ namespace game {
 
 FrmCarregar::FrmCarregar()
     : SlotDialog({QStringLiteral("load"), QStringLiteral("Abrir Jogo"), 165, 90, 1365, 15, 90, 3375, 15,
-                  210, 660, 225, 4935, 3390}),
-      PPP1(*this)
+                  210, 660, 225, 4935, 3390, 195, 5070, 330, 315, Vazio})
 {
-    PPP1.move(195, 5070, 330, 315);
-}
-
-void FrmCarregar::Form_Load()
-{
-    loadSlots(Vazio);
-    scaling::fitDialogToDpi(*this, PPP1);
 }
 
 void FrmCarregar::slotChosen(int Index)

@@ -28,7 +28,8 @@ constexpr platform::Color Preto = platform::rgb(0, 0, 0);
 // ---------------------------------------------------------------- SlotDialog
 
 SlotDialog::SlotDialog(const Layout &layout)
-    : platform::Form(Style::Dialog), Label1(*this), Image3(*this), Image1(*this), LbSave(*this)
+    : platform::Form(Style::Dialog), Label1(*this), Image3(*this), Image1(*this), LbSave(*this), PPP1(*this),
+      emptyText_(layout.emptyText)
 {
     setUpDialogWindow(*this, layout.picture, 3765, 5595);
     setUpDialogTitle(Label1, layout.titleLeft, layout.titleTop, layout.titleWidth, layout.title);
@@ -55,9 +56,10 @@ SlotDialog::SlotDialog(const Layout &layout)
     LbSave.MouseMove = [this](int index, int, int, double, double) { LbSave_MouseMove(index); };
     Image1.Click = [this] { unload(); };
     Image3.MouseMove = [this](int button, int, double, double) { services::DragByTitleStrip(*this, button); };
+    PPP1.move(layout.pppLeft, layout.pppTop, layout.pppWidth, layout.pppHeight);
 }
 
-void SlotDialog::loadSlots(const QString &emptyText)
+void SlotDialog::Form_Load()
 {
     services::ApplyWindowRegion(*this);
     services::CentralizaForm(*this);
@@ -65,8 +67,9 @@ void SlotDialog::loadSlots(const QString &emptyText)
     for (int k = 1; k <= MaxLocais; ++k) {
         const QString nome = services::LeINI(slotSection(k), QStringLiteral("Nome"), file, QString());
         filled_[k] = !nome.isEmpty();
-        LbSave[k].setCaption(filled_[k] ? nome : emptyText);
+        LbSave[k].setCaption(filled_[k] ? nome : emptyText_);
     }
+    scaling::fitDialogToDpi(*this, PPP1);
 }
 
 void SlotDialog::LbSave_Click(int Index)
@@ -92,16 +95,8 @@ void SlotDialog::LbSave_MouseMove(int Index)
 
 FrmSalvar::FrmSalvar()
     : SlotDialog({QStringLiteral("save"), QStringLiteral("Salvar Jogo"), 150, 75, 1575, 90, 90, 3435, 45,
-                  240, 615, 255, 4890, 3270}),
-      PPP1(*this)
+                  240, 615, 255, 4890, 3270, 480, 5235, 420, 225, SalvarAqui})
 {
-    PPP1.move(480, 5235, 420, 225);
-}
-
-void FrmSalvar::Form_Load()
-{
-    loadSlots(SalvarAqui);
-    scaling::fitDialogToDpi(*this, PPP1);
 }
 
 void FrmSalvar::slotChosen(int k)

@@ -19,6 +19,7 @@ public:
     platform::Image Image3;                          // title strip
     platform::Image Image1;                          // close glyph
     platform::ControlArray<platform::Label> LbSave;  // slots 1 to 10, 11 "Cancelar"
+    scaling::PPP PPP1;
 
 protected:
     struct Layout {
@@ -29,11 +30,14 @@ protected:
         int closeLeft, closeTop;
         int slotLeft, slotTop;
         int cancelLeft, cancelTop, cancelWidth;
+        int pppLeft, pppTop, pppWidth, pppHeight;
+        QString emptyText;  // what an empty slot shows
     };
     explicit SlotDialog(const Layout &layout);
 
-    // Region, centring, and each slot's name or the text of an empty slot.
-    void loadSlots(const QString &emptyText);
+    // Region, centring, each slot's name or the text of an empty slot, and
+    // the fitting to the screen's DPI.
+    void Form_Load() override;
     // Whether slot k holds a name in the file, whatever its label shows.
     bool slotFilled(int k) const { return filled_[k]; }
     // The click sound; "Cancelar" closes, a slot goes to slotChosen.
@@ -44,6 +48,7 @@ protected:
     uint8_t UltimoItem = 0;
 
 private:
+    QString emptyText_;
     std::array<bool, MaxLocais + 1> filled_{};
 };
 
@@ -51,10 +56,7 @@ class FrmSalvar : public SlotDialog {
 public:
     FrmSalvar();
 
-    scaling::PPP PPP1;
-
 protected:
-    void Form_Load() override;
     void slotChosen(int k) override;
 };
 
@@ -62,10 +64,7 @@ class FrmCarregar : public SlotDialog {
 public:
     FrmCarregar();
 
-    scaling::PPP PPP1;
-
 protected:
-    void Form_Load() override;
     void slotChosen(int k) override;
 };
 
