@@ -96,7 +96,7 @@ int main(int argc, char **argv)
     services::PastaDados = program.path() + "/Dados";
 
     platform::setSoundPlayer([](const QString &) {});
-    platform::setMessageBoxHandler([](const QString &text, platform::MsgButtons) {
+    platform::setMessageBoxHandler([](const QString &text, platform::MsgButtons, platform::MsgIcon) {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
         return platform::MsgAnswer::OK;
     });

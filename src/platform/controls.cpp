@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDropEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,8 +166,12 @@ bool Control::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
     case QEvent::MouseButtonDblClick: {
+        // Qt shows the mouse events of a disabled widget to its filters; a
+        // disabled control raises none of them.
+        if (!widget_->isEnabled())
+            return false;
         auto *mouse = static_cast<QMouseEvent *>(event);
-        container_->form().noteMouseEvent(*mouse);
+        const int held = toButtonSet(container_->form().noteMouseEvent(*mouse));
         const double x = toUnits(int(mouse->position().x()));
         const double y = toUnits(int(mouse->position().y()));
         const int shift = toShiftSet(mouse->modifiers());
@@ -173,7 +179,7 @@ bool Control::eventFilter(QObject *watched, QEvent *event)
         QPointer<QWidget> alive = widget_;
         if (event->type() == QEvent::MouseMove) {
             if (MouseMove)
-                MouseMove(toButtonSet(mouse->buttons()), shift, x, y);
+                MouseMove(held, shift, x, y);
         } else if (event->type() == QEvent::MouseButtonRelease) {
             const bool click = mouse->button() == Qt::LeftButton && leftPressedInside_
                                && widget_->rect().contains(mouse->position().toPoint());
@@ -197,11 +203,19 @@ bool Control::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    case QEvent::FocusIn:
-        if (GotFocus)
+    case QEvent::FocusIn: {
+        // The widget takes the focus first (a text box starts its caret),
+        // so that a handler moving the focus on takes it away cleanly: moved
+        // before, the caret would go on blinking in a box without focus.
+        QPointer<QWidget> alive = widget_;
+        static_cast<QObject *>(widget_)->event(event);
+        if (alive && GotFocus)
             GotFocus();
-        return false;
+        return true;
+    }
     case QEvent::KeyPress: {
+        if (!widget_->isEnabled())
+            return false;
         const QString text = static_cast<QKeyEvent *>(event)->text();
         if (KeyPress && !text.isEmpty() && text.at(0).isPrint())
             KeyPress(text);
@@ -302,13 +316,11 @@ void Label::fitToText()
     if (!autoSize_)
         return;
     QLabel *l = label();
-    const QFontMetrics fm(l->font());
     const int frame = borderStyle_ == 1 ? 2 : 0;
-    const QStringList lines = l->text().split(QLatin1Char('\n'));
-    int width = 0;
-    for (const QString &line : lines)
-        width = std::max(width, fm.horizontalAdvance(line));
-    l->resize(width + frame, fm.height() * int(lines.size()) + frame);
+    // The box the label draws its lines in, line spacing and descenders of
+    // the last line included.
+    const QSize text = l->fontMetrics().boundingRect(QRect(), int(l->alignment()), l->text()).size();
+    l->resize(text.width() + frame, text.height() + frame);
 }
 
 void Label::copyFrom(const Control &source)
@@ -330,10 +342,13 @@ void Label::copyFrom(const Control &source)
 
 namespace {
 
-// A line edit with the flat one-pixel border of the game's cells.
+// A line edit with the flat one-pixel border of the game's cells, which can
+// be kept to the keys typed into it.
 class FlatEdit : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
+
+    bool typedKeysOnly = false;
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -342,6 +357,73 @@ protected:
         QPainter p(this);
         p.setPen(QColor(0, 0, 0));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (typedKeysOnly && (!hasFocus() || !isTypedKey(*event))) {
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+    // On X11 the middle button pastes the selection of any program.
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (!(typedKeysOnly && event->button() == Qt::MiddleButton))
+            QLineEdit::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (!(typedKeysOnly && event->button() == Qt::MiddleButton))
+            QLineEdit::mouseReleaseEvent(event);
+    }
+
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (typedKeysOnly)
+            event->ignore();
+        else
+            QLineEdit::dragEnterEvent(event);
+    }
+    void dragMoveEvent(QDragMoveEvent *event) override
+    {
+        if (typedKeysOnly)
+            event->ignore();
+        else
+            QLineEdit::dragMoveEvent(event);
+    }
+    void dropEvent(QDropEvent *event) override
+    {
+        if (typedKeysOnly)
+            event->ignore();
+        else
+            QLineEdit::dropEvent(event);
+    }
+
+    // An input method may commit a whole word at once.
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        if (typedKeysOnly && event->commitString().size() > 1) {
+            event->ignore();
+            return;
+        }
+        QLineEdit::inputMethodEvent(event);
+    }
+
+private:
+    // A key that types at most one character or edits without bringing text
+    // in: not a paste, an undo or a redo, which may restore earlier text.
+    // Keys count only while the box has the focus.
+    static bool isTypedKey(const QKeyEvent &event)
+    {
+        if (event.matches(QKeySequence::Paste) || event.matches(QKeySequence::Undo)
+            || event.matches(QKeySequence::Redo))
+            return false;
+        if (event.key() == Qt::Key_Insert && (event.modifiers() & Qt::ShiftModifier))
+            return false;
+        return event.text().size() <= 1;
     }
 };
 
@@ -411,6 +493,13 @@ void TextBox::setFont(const FontSpec &font)
     edit()->setFont(toQFont(font));
 }
 
+void TextBox::setTypedKeysOnly(bool only)
+{
+    typedKeysOnly_ = only;
+    static_cast<FlatEdit *>(edit())->typedKeysOnly = only;
+    edit()->setAcceptDrops(!only);
+}
+
 void TextBox::setSelStart(int start) { edit()->setCursorPosition(start); }
 
 void TextBox::setSelLength(int length)
@@ -428,6 +517,7 @@ void TextBox::copyFrom(const Control &source)
     applyColors();
     setAlignment(s.alignment_);
     setMaxLength(s.maxLength_);
+    setTypedKeysOnly(s.typedKeysOnly_);
     setFont(s.font_);
     // The template's text is copied without raising the new box's change.
     const QSignalBlocker blocker(edit());
@@ -460,7 +550,9 @@ private:
 PictureBox::PictureBox(Container &container, Scale scale)
     : Control(container, new PictureSurface(container.area(), *this)), scaleUnit_(scale)
 {
-    widget()->setFocusPolicy(Qt::StrongFocus);
+    // A box holds the keyboard focus only when the program gives it: a
+    // click on it or the Tab key leaves the focus where it is.
+    widget()->setFocusPolicy(Qt::NoFocus);
     resetCanvas();
     widget()->show();
 }
@@ -682,6 +774,15 @@ void Timer::setEnabled(bool enabled)
 {
     enabled_ = enabled;
     restart();
+}
+
+void Timer::elapse()
+{
+    if (!enabled_ || interval_ <= 0)
+        return;
+    restart();
+    if (OnTimer)
+        OnTimer();
 }
 
 void Timer::restart()

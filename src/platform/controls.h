@@ -168,6 +168,11 @@ public:
     // Selection and cursor, in characters.
     void setSelStart(int start);
     void setSelLength(int length);
+    // A box that takes text only from the keys typed into it while it has
+    // the keyboard focus, one character a key: no paste (by shortcut, by the
+    // middle button or by a menu), no drop and no undo.
+    void setTypedKeysOnly(bool only);
+    bool TypedKeysOnly() const { return typedKeysOnly_; }
 
     std::function<void()> Change;
 
@@ -181,6 +186,7 @@ private:
     Color foreColor_ = 0;
     Alignment alignment_ = Alignment::Left;
     int maxLength_ = 0;
+    bool typedKeysOnly_ = false;
     FontSpec font_;
 };
 
@@ -294,6 +300,9 @@ public:
     bool Enabled() const { return enabled_; }
     // Enabling (again) starts a full interval.
     void setEnabled(bool enabled);
+    // The tick of an enabled timer now, as if its interval had run out; the
+    // next interval starts afresh.  Tests step the program's time with it.
+    void elapse();
 
     std::function<void()> OnTimer;
 

@@ -70,8 +70,9 @@ public:
     // long as the left button stays down.
     void dragByCaption();
 
-    // Mouse events seen by any control of the form (used by the drag).
-    void noteMouseEvent(const QMouseEvent &event);
+    // Mouse events seen by the form or any of its controls (used by the
+    // drag); returns the buttons that are really held.
+    Qt::MouseButtons noteMouseEvent(const QMouseEvent &event);
 
 protected:
     virtual void Form_Load() {}
@@ -100,6 +101,9 @@ private:
     QPoint pressGlobal_;
     QPoint windowAtPress_;
     QPoint lastGlobal_;
+    // The window system moved the window: it took the release of the left
+    // button, and Qt reports that button held until it is pressed again.
+    bool leftHeldStale_ = false;
 };
 
 // The key code of a key event: 13 Enter, 27 Esc, 8 Backspace, capitals for

@@ -63,6 +63,7 @@ TEST_F(UpdateCheckTest, NewerVersionIsOfferedAndYesOpensItsLink)
     EXPECT_EQ(messages[0].text, QStringLiteral("Você está utilizando a versão 1.5.1\r\n\r\n"
                                                "Deseja atualizar para a versão 1.6.0 agora?"));
     EXPECT_EQ(messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(messages[0].icon, platform::MsgIcon::None);
     EXPECT_EQ(about::LinkAtualizacao, QStringLiteral("https://127.0.0.1/baixar/QuelvaroZq-1.6.0.exe\r\n"));
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://127.0.0.1/baixar/QuelvaroZq-1.6.0.exe")});
     EXPECT_FALSE(QFile::exists(scratchFile()));

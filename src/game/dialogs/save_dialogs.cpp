@@ -101,7 +101,7 @@ void FrmSalvar::LbSave_Click(int Index)
     const bool ocupado = atual != SalvarAqui;
     if (ocupado
         && platform::msgBox(QStringLiteral("Deseja sobregravar ") + atual + QStringLiteral("?"),
-                            platform::MsgButtons::YesNo)
+                            platform::MsgButtons::YesNo, platform::MsgIcon::Question)
                == platform::MsgAnswer::No) {
         unload();
         return;
