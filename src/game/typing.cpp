@@ -24,7 +24,7 @@ void Form1::Text1_Change(int Index)
         escreveCelula(c, Quadrados.Solucao[c].toUpper());
         return;
     }
-    // A finished game takes no more letters: it is never checked again.
+    // A finished game is never checked again.
     if (TudoResolvido)
         return;
     const int w = item;

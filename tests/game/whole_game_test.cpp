@@ -246,6 +246,9 @@ TEST_F(WholeGameTest, AFinishedGameTakesNoMoreLettersAndEntersTheRankingOnce)
     }
 
     EXPECT_EQ(cellTexts(), letters);
+
+    // Text that reached a cell all the same starts no check.
+    qobject_cast<QLineEdit *>(form->Text1[last].widget())->setText(QStringLiteral("Z"));
     EXPECT_EQ(rightSounds(), right);
     EXPECT_EQ(wrongSounds(), 0);
     EXPECT_EQ(dialogs.opened(), 2);
