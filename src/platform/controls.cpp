@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QDropEvent>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -359,71 +358,46 @@ protected:
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 
-    void keyPressEvent(QKeyEvent *event) override
+    bool event(QEvent *event) override
     {
-        if (typedKeysOnly && (!hasFocus() || !isTypedKey(*event))) {
-            event->accept();
-            return;
+        if (typedKeysOnly && bringsTextFromElsewhere(*event)) {
+            // A refused drop shows as refused while it is dragged over; a
+            // refused key goes no further either.
+            const bool drag = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove
+                              || event->type() == QEvent::Drop;
+            event->setAccepted(!drag);
+            return true;
         }
-        QLineEdit::keyPressEvent(event);
-    }
-
-    // On X11 the middle button pastes the selection of any program.
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        if (!(typedKeysOnly && event->button() == Qt::MiddleButton))
-            QLineEdit::mousePressEvent(event);
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (!(typedKeysOnly && event->button() == Qt::MiddleButton))
-            QLineEdit::mouseReleaseEvent(event);
-    }
-
-    void dragEnterEvent(QDragEnterEvent *event) override
-    {
-        if (typedKeysOnly)
-            event->ignore();
-        else
-            QLineEdit::dragEnterEvent(event);
-    }
-    void dragMoveEvent(QDragMoveEvent *event) override
-    {
-        if (typedKeysOnly)
-            event->ignore();
-        else
-            QLineEdit::dragMoveEvent(event);
-    }
-    void dropEvent(QDropEvent *event) override
-    {
-        if (typedKeysOnly)
-            event->ignore();
-        else
-            QLineEdit::dropEvent(event);
-    }
-
-    // An input method may commit a whole word at once.
-    void inputMethodEvent(QInputMethodEvent *event) override
-    {
-        if (typedKeysOnly && event->commitString().size() > 1) {
-            event->ignore();
-            return;
-        }
-        QLineEdit::inputMethodEvent(event);
+        return QLineEdit::event(event);
     }
 
 private:
-    // A key that types at most one character or edits without bringing text
-    // in: not a paste, an undo or a redo, which may restore earlier text.
-    // Keys count only while the box has the focus.
-    static bool isTypedKey(const QKeyEvent &event)
+    // A drop; the middle button, which pastes the X11 selection; a paste,
+    // undo or redo key, or a key carrying a whole word; a word committed by
+    // an input method; and any key sent while the box has no focus.
+    bool bringsTextFromElsewhere(const QEvent &event) const
     {
-        if (event.matches(QKeySequence::Paste) || event.matches(QKeySequence::Undo)
-            || event.matches(QKeySequence::Redo))
+        switch (event.type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return static_cast<const QMouseEvent &>(event).button() == Qt::MiddleButton;
+        case QEvent::InputMethod:
+            return static_cast<const QInputMethodEvent &>(event).commitString().size() > 1;
+        case QEvent::KeyPress: {
+            const auto &key = static_cast<const QKeyEvent &>(event);
+            return !hasFocus() || key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Undo)
+                   || key.matches(QKeySequence::Redo)
+                   || (key.key() == Qt::Key_Insert && (key.modifiers() & Qt::ShiftModifier))
+                   || key.text().size() > 1;
+        }
+        default:
             return false;
-        if (event.key() == Qt::Key_Insert && (event.modifiers() & Qt::ShiftModifier))
-            return false;
-        return event.text().size() <= 1;
+        }
     }
 };
 

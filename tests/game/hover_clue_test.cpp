@@ -18,14 +18,11 @@ const int O3 = cellAt(5, 3);  // AÇÃO down and OVO across cross here
 const int S1 = cellAt(2, 4);  // CASA's third letter, of no other word
 const int A4 = cellAt(2, 5);  // CASA's last letter, of no other word
 
-class HoverClueTest : public PlayTest {
+class HoverClueTest : public KnownPuzzleTest {
 protected:
     void SetUp() override
     {
-        PlayTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        layKnownPuzzle();
+        KnownPuzzleTest::SetUp();
         overBackground();
     }
 

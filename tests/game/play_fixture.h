@@ -12,12 +12,10 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -321,12 +319,7 @@ protected:
 
         QWidget *cell = form->Text1[k].widget();
         QTest::mouseClick(cell, Qt::MiddleButton);
-        QMimeData data;
-        data.setText(QStringLiteral("ab"));
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(cell, &enter);
-        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(cell, &drop);
+        dropText(cell, QStringLiteral("ab"));
         if (QApplication::focusWidget() != cell)
             typeText(cell, QStringLiteral("a"));
     }
@@ -369,6 +362,17 @@ protected:
 
     double now = Start;
     game::Form1 *form = nullptr;
+};
+
+// Tests that play the known puzzle, with word 1 selected.
+class KnownPuzzleTest : public PlayTest {
+protected:
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        if (!HasFatalFailure())
+            layKnownPuzzle();
+    }
 };
 
 } // namespace game_test

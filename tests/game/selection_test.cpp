@@ -19,15 +19,8 @@ using game::CorConfirmada;
 using game::CorPreta;
 using game::CorSelecionada;
 
-class SelectionTest : public PlayTest {
+class SelectionTest : public KnownPuzzleTest {
 protected:
-    void SetUp() override
-    {
-        PlayTest::SetUp();
-        if (!HasFatalFailure())
-            layKnownPuzzle();
-    }
-
     void doubleClickCell(int k)
     {
         QWidget *cell = form->Text1[k].widget();

@@ -11,15 +11,7 @@ namespace {
 using game::CorConfirmada;
 using game::CorSelecionada;
 
-class TypingTest : public PlayTest {
-protected:
-    void SetUp() override
-    {
-        PlayTest::SetUp();
-        if (!HasFatalFailure())
-            layKnownPuzzle();
-    }
-};
+class TypingTest : public KnownPuzzleTest {};
 
 const int C = cellAt(2, 2);  // CASA, across from here
 const int A1 = cellAt(2, 3); // CASA's second letter, AÇÃO's first

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
-#include <QMimeData>
 #include <QStyleHints>
 #include <QFontMetrics>
 #include <QLabel>
@@ -131,15 +130,7 @@ TEST(TextBoxTypedKeysOnly, TakesOneTypedCharacterAKeyAndNoPasteDropOrUndo)
     const std::vector<Road> roads = {
         {"Ctrl+V", [](QWidget *w) { QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier); }},
         {"Shift+Insert", [](QWidget *w) { QTest::keyClick(w, Qt::Key_Insert, Qt::ShiftModifier); }},
-        {"a drop",
-         [](QWidget *w) {
-             QMimeData data;
-             data.setText(QStringLiteral("XYZ"));
-             QDragEnterEvent enter(QPoint(3, 3), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(w, &enter);
-             QDropEvent drop(QPointF(3, 3), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(w, &drop);
-         }},
+        {"a drop", [](QWidget *w) { dropText(w, QStringLiteral("XYZ")); }},
         {"a key carrying a word",
          [](QWidget *w) { QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QStringLiteral("XYZ"), {}); }},
         {"an input method committing a word",
@@ -205,60 +196,6 @@ TEST(TextBoxFocus, AHandlerThatMovesTheFocusOnLeavesNoCaretBehind)
     EXPECT_TRUE(caretBlinks(keeper.widget())) << "the caret of the box with the focus";
     EXPECT_FALSE(caretBlinks(passer.widget())) << "a caret left in the box that passed the focus on";
     QGuiApplication::styleHints()->setCursorFlashTime(1000);
-}
-
-// A disabled control, or a control in a disabled box, raises no event; once
-// enabled again it raises them all.
-TEST(DisabledControl, RaisesNoMouseOrKeyEvent)
-{
-    Form form;
-    form.setClientSize(3000, 3000);
-    PictureBox box(form);
-    box.move(0, 0, 3000, 3000);
-    Label label(box);
-    label.move(150, 150, 750, 750);
-    TextBox text(box);
-    text.move(1500, 150, 750, 300);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.area()));
-
-    QStringList raised;
-    for (platform::Control *c : {static_cast<platform::Control *>(&label), static_cast<platform::Control *>(&text)}) {
-        const QString name = c == &label ? QStringLiteral("label ") : QStringLiteral("text ");
-        c->Click = [&raised, name] { raised << name + "Click"; };
-        c->DblClick = [&raised, name] { raised << name + "DblClick"; };
-        c->MouseDown = [&raised, name](int, int, double, double) { raised << name + "Down"; };
-        c->MouseUp = [&raised, name](int, int, double, double) { raised << name + "Up"; };
-        c->MouseMove = [&raised, name](int, int, double, double) { raised << name + "Move"; };
-        c->KeyPress = [&raised, name](const QString &) { raised << name + "Key"; };
-    }
-    const auto everything = [&](platform::Control &c) {
-        QWidget *w = c.widget();
-        QTest::mouseClick(w, Qt::LeftButton);
-        QTest::mouseDClick(w, Qt::LeftButton);
-        QMouseEvent move(QEvent::MouseMove, QPointF(4, 4), QPointF(w->mapToGlobal(QPoint(4, 4))), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &move);
-        QTest::keyClick(w, Qt::Key_A);
-    };
-
-    for (const char *how : {"itself", "its box"}) {
-        SCOPED_TRACE(how);
-        for (platform::Control *c : {static_cast<platform::Control *>(&label), static_cast<platform::Control *>(&text)}) {
-            raised.clear();
-            platform::Control &off = std::string(how) == "itself" ? *c : static_cast<platform::Control &>(box);
-            off.setEnabled(false);
-            everything(*c);
-            EXPECT_EQ(raised, QStringList());
-            off.setEnabled(true);
-            everything(*c);
-            const QString name = c == &label ? QStringLiteral("label ") : QStringLiteral("text ");
-            QStringList all;
-            for (const char *event : {"Down", "Up", "Click", "DblClick", "Move", "Key"})
-                all << name + QLatin1String(event);
-            EXPECT_EQ(raised, all);
-        }
-    }
 }
 
 // ---------------------------------------------------------------- Units
@@ -484,14 +421,25 @@ TEST_F(MouseEvents, MoveReportsTheSetOfButtonsHeld)
     }
 }
 
-TEST(MouseEventsInABox, ReachTheControlUnderThePointerAndNotTheBox)
-{
+// A label and a text box in a picture box of a window.
+class ControlsInABox : public ::testing::Test {
+protected:
+    ControlsInABox()
+    {
+        form.setClientSize(3000, 3000);
+        box.move(0, 0, 3000, 3000);
+        label.move(150, 150, 750, 750);
+        text.move(1500, 150, 750, 300);
+    }
+
     Form form;
-    form.setClientSize(3000, 3000);
-    PictureBox box(form);
-    box.move(0, 0, 1500, 1500);
-    Label label(box);
-    label.move(150, 150, 750, 750);
+    PictureBox box{form};
+    Label label{box};
+    TextBox text{box};
+};
+
+TEST_F(ControlsInABox, MouseEventsReachTheControlUnderThePointerAndNotTheBox)
+{
     MouseLog boxLog, labelLog;
     boxLog.attach(box);
     labelLog.attach(label);
@@ -505,6 +453,52 @@ TEST(MouseEventsInABox, ReachTheControlUnderThePointerAndNotTheBox)
     EXPECT_EQ(labelLog.entries, (std::vector<MouseLog::Entry>{
                                     {"Down", 1, 30, 45}, {"Up", 1, 30, 45}, {"Click", 0, 0, 0}, {"Move", 0, 60, 75}}));
     EXPECT_TRUE(boxLog.entries.empty());
+}
+
+// A disabled control, or a control in a disabled box, raises no event; once
+// enabled again it raises them all.
+TEST_F(ControlsInABox, ADisabledControlRaisesNoMouseOrKeyEvent)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.area()));
+
+    QStringList raised;
+    for (platform::Control *c : {static_cast<platform::Control *>(&label), static_cast<platform::Control *>(&text)}) {
+        const QString name = c == &label ? QStringLiteral("label ") : QStringLiteral("text ");
+        c->Click = [&raised, name] { raised << name + "Click"; };
+        c->DblClick = [&raised, name] { raised << name + "DblClick"; };
+        c->MouseDown = [&raised, name](int, int, double, double) { raised << name + "Down"; };
+        c->MouseUp = [&raised, name](int, int, double, double) { raised << name + "Up"; };
+        c->MouseMove = [&raised, name](int, int, double, double) { raised << name + "Move"; };
+        c->KeyPress = [&raised, name](const QString &) { raised << name + "Key"; };
+    }
+    const auto everything = [&](platform::Control &c) {
+        QWidget *w = c.widget();
+        QTest::mouseClick(w, Qt::LeftButton);
+        QTest::mouseDClick(w, Qt::LeftButton);
+        QMouseEvent move(QEvent::MouseMove, QPointF(4, 4), QPointF(w->mapToGlobal(QPoint(4, 4))), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+        QTest::keyClick(w, Qt::Key_A);
+    };
+
+    for (const char *how : {"itself", "its box"}) {
+        SCOPED_TRACE(how);
+        for (platform::Control *c : {static_cast<platform::Control *>(&label), static_cast<platform::Control *>(&text)}) {
+            raised.clear();
+            platform::Control &off = std::string(how) == "itself" ? *c : static_cast<platform::Control &>(box);
+            off.setEnabled(false);
+            everything(*c);
+            EXPECT_EQ(raised, QStringList());
+            off.setEnabled(true);
+            everything(*c);
+            const QString name = c == &label ? QStringLiteral("label ") : QStringLiteral("text ");
+            QStringList all;
+            for (const char *event : {"Down", "Up", "Click", "DblClick", "Move", "Key"})
+                all << name + QLatin1String(event);
+            EXPECT_EQ(raised, all);
+        }
+    }
 }
 
 TEST(MouseEventsOnAPixelBox, ReportPixelsOfTheBox)
