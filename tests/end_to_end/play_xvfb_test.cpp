@@ -250,12 +250,17 @@ TEST_F(PlayXvfb, OnlyTheCursorCellShowsACaretAndTheMiddleButtonPastesNothing)
     startWindowManager();
     const std::vector<Cell> word = startAndWaitForWordOne();
     ASSERT_GE(word.size(), 3u);
-    const QRect cursor = word.front().inside;
 
     ASSERT_TRUE(xdotool(QStringList{"mousemove"} + at(word[1].inside.center()) + QStringList{"click", "1", "sleep", "0.2",
                         "key", "Tab", "Tab", "mousemove"} + at(window + QPoint(508, 200)) + QStringList{"sleep", "0.2"}));
     const QImage first = screenshot();
     ASSERT_FALSE(first.isNull());
+    // The click selected the word of that cell (the other word where it is a
+    // crossing): the cursor is on its first cell, the first of its open,
+    // light-yellow cells top to bottom and left to right.
+    const std::vector<Cell> selected = withColour(cellsOnScreen(first, window), LightYellow);
+    ASSERT_FALSE(selected.empty());
+    const QRect cursor = selected.front().inside;
     QRect changed;
     QElapsedTimer watched;
     watched.start();
