@@ -198,6 +198,33 @@ TEST(TextBoxFocus, AHandlerThatMovesTheFocusOnLeavesNoCaretBehind)
     QGuiApplication::styleHints()->setCursorFlashTime(1000);
 }
 
+// A timer ticks only while it is enabled; a test steps it with elapse,
+// which does nothing to a timer that is off.
+TEST(TimerTicks, OnlyWhileEnabledAndElapseStepsOneInterval)
+{
+    platform::Timer timer;
+    int ticks = 0;
+    timer.OnTimer = [&] { ++ticks; };
+    timer.setInterval(20);
+    timer.elapse();
+    QTest::qWait(50);
+    EXPECT_EQ(ticks, 0);
+
+    timer.setEnabled(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 1; }, 5000));
+    timer.setEnabled(false);
+    ticks = 0;
+    timer.elapse();
+    EXPECT_EQ(ticks, 0);
+
+    timer.setInterval(60000);
+    timer.setEnabled(true);
+    timer.elapse();
+    timer.elapse();
+    EXPECT_EQ(ticks, 2);
+    EXPECT_TRUE(timer.Enabled());
+}
+
 // ---------------------------------------------------------------- Units
 
 TEST(ControlUnits, FollowTheContainerTwipsOnAWindowAndOnATwipsBoxPixelsOnAPixelBox)
