@@ -191,7 +191,8 @@ private:
 };
 
 // A picture box: a container of other controls, a picture, and a drawing
-// surface that keeps what is drawn on it.
+// surface that keeps what is drawn on it.  It takes the keyboard focus only
+// from the program, never by a click or the Tab key.
 class PictureBox : public Control, public Container {
 public:
     enum class Scale { Twips, Pixels };
