@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSoundEffect>
 #include <QThread>
@@ -162,7 +163,12 @@ MsgAnswer systemMsgBox(const QString &text, MsgButtons buttons, MsgIcon icon)
         box.setEscapeButton(cancel);
         break;
     }
+    QPointer<QWidget> previous = QApplication::activeWindow();
     box.exec();
+    // The window that was active takes the keyboard back, also where no
+    // window manager hands the activation back.
+    if (previous && previous->isVisible())
+        previous->activateWindow();
     QAbstractButton *pressed = box.clickedButton();
     if (pressed && pressed == yes)
         return MsgAnswer::Yes;

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTime>
@@ -120,6 +121,25 @@ TEST_F(Seams, TheSystemMessageBoxShowsPlainTextAndAnswersWithTheButtonPressed)
         EXPECT_EQ(labels, expectedLabels);
     }
     platform::setAppTitle(savedTitle);
+}
+
+// The window that was active before a message box is active again after it,
+// with the keyboard focus where it was.
+TEST_F(Seams, TheWindowBeneathAMessageBoxTakesTheKeyboardBack)
+{
+    QWidget window;
+    QLineEdit *box = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    QTimer::singleShot(0, [] {
+        if (QWidget *shown = QApplication::activeModalWidget())
+            QTest::keyClick(shown, Qt::Key_Escape);
+    });
+    platform::msgBox(QStringLiteral("Aviso"));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window, 1000));
+    EXPECT_EQ(QApplication::focusWidget(), box);
 }
 
 std::vector<double> draws(platform::RandomSource &source, int count)
