@@ -34,7 +34,7 @@ public:
         services::PastaDados = program_.path() + "/Dados";
 
         platform::setSoundPlayer([](const QString &) {});
-        platform::setMessageBoxHandler([](const QString &text, platform::MsgButtons) {
+        platform::setMessageBoxHandler([](const QString &text, platform::MsgButtons, platform::MsgIcon) {
             std::fprintf(stderr, "message: %s\n", qPrintable(text));
             return platform::MsgAnswer::OK;
         });

@@ -151,6 +151,8 @@ void Form1::layOut()
     Text1[0].setForeColor(CorPreta);
     Text1[0].setAlignment(Alignment::Center);
     Text1[0].setFont(SansSerif);
+    // Letters reach the cells only as keys typed into the cursor cell.
+    Text1[0].setTypedKeysOnly(true);
 
     Picespere.move(75, 480, 7350, 6240);
     Picespere.setBackColor(AzulJogo);

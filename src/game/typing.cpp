@@ -18,6 +18,9 @@ void Form1::Text1_Change(int Index)
         escreveCelula(c, Quadrados.Solucao[c].toUpper());
         return;
     }
+    // A finished game is never checked again.
+    if (TudoResolvido)
+        return;
     const int w = item;
     for (;;) {
         if (w < 1 || w > MaxItens)

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -201,8 +202,12 @@ bool Control::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
     case QEvent::MouseButtonDblClick: {
+        // Qt shows the mouse events of a disabled widget to its filters; a
+        // disabled control raises none of them.
+        if (!widget_->isEnabled())
+            return false;
         auto *mouse = static_cast<QMouseEvent *>(event);
-        container_->form().noteMouseEvent(*mouse);
+        const int held = toButtonSet(container_->form().noteMouseEvent(*mouse));
         const double x = toUnits(int(mouse->position().x()));
         const double y = toUnits(int(mouse->position().y()));
         const int shift = toShiftSet(mouse->modifiers());
@@ -210,7 +215,7 @@ bool Control::eventFilter(QObject *watched, QEvent *event)
         QPointer<QWidget> alive = widget_;
         if (event->type() == QEvent::MouseMove) {
             if (MouseMove)
-                MouseMove(toButtonSet(mouse->buttons()), shift, x, y);
+                MouseMove(held, shift, x, y);
         } else if (event->type() == QEvent::MouseButtonRelease) {
             const bool click = mouse->button() == Qt::LeftButton && leftPressedInside_
                                && widget_->rect().contains(mouse->position().toPoint());
@@ -234,11 +239,19 @@ bool Control::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    case QEvent::FocusIn:
-        if (GotFocus)
+    case QEvent::FocusIn: {
+        // The widget takes the focus first (a text box starts its caret),
+        // so that a handler moving the focus on takes it away cleanly: moved
+        // before, the caret would go on blinking in a box without focus.
+        QPointer<QWidget> alive = widget_;
+        static_cast<QObject *>(widget_)->event(event);
+        if (alive && GotFocus)
             GotFocus();
-        return false;
+        return true;
+    }
     case QEvent::KeyPress: {
+        if (!widget_->isEnabled())
+            return false;
         const QString text = static_cast<QKeyEvent *>(event)->text();
         if (KeyPress && !text.isEmpty() && text.at(0).isPrint())
             KeyPress(text);
@@ -339,13 +352,11 @@ void Label::fitToText()
     if (!autoSize_)
         return;
     QLabel *l = label();
-    const QFontMetrics fm(l->font());
     const int frame = borderStyle_ == 1 ? 2 : 0;
-    const QStringList lines = l->text().split(QLatin1Char('\n'));
-    int width = 0;
-    for (const QString &line : lines)
-        width = std::max(width, fm.horizontalAdvance(line));
-    l->resize(width + frame, fm.height() * int(lines.size()) + frame);
+    // The box the label draws its lines in, line spacing and descenders of
+    // the last line included.
+    const QSize text = l->fontMetrics().boundingRect(QRect(), int(l->alignment()), l->text()).size();
+    l->resize(text.width() + frame, text.height() + frame);
 }
 
 void Label::copyFrom(const Control &source)
@@ -367,10 +378,13 @@ void Label::copyFrom(const Control &source)
 
 namespace {
 
-// A line edit with the flat one-pixel border of the game's cells.
+// A line edit with the flat one-pixel border of the game's cells, which can
+// be kept to the keys typed into it.
 class FlatEdit : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
+
+    bool typedKeysOnly = false;
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -379,6 +393,48 @@ protected:
         QPainter p(this);
         p.setPen(QColor(0, 0, 0));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (typedKeysOnly && bringsTextFromElsewhere(*event)) {
+            // A refused drop shows as refused while it is dragged over; a
+            // refused key goes no further either.
+            const bool drag = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove
+                              || event->type() == QEvent::Drop;
+            event->setAccepted(!drag);
+            return true;
+        }
+        return QLineEdit::event(event);
+    }
+
+private:
+    // A drop; the middle button, which pastes the X11 selection; a paste,
+    // undo or redo key, or a key carrying a whole word; a word committed by
+    // an input method; and any key sent while the box has no focus.
+    bool bringsTextFromElsewhere(const QEvent &event) const
+    {
+        switch (event.type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return static_cast<const QMouseEvent &>(event).button() == Qt::MiddleButton;
+        case QEvent::InputMethod:
+            return static_cast<const QInputMethodEvent &>(event).commitString().size() > 1;
+        case QEvent::KeyPress: {
+            const auto &key = static_cast<const QKeyEvent &>(event);
+            return !hasFocus() || key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Undo)
+                   || key.matches(QKeySequence::Redo)
+                   || (key.key() == Qt::Key_Insert && (key.modifiers() & Qt::ShiftModifier))
+                   || key.text().size() > 1;
+        }
+        default:
+            return false;
+        }
     }
 };
 
@@ -448,6 +504,13 @@ void TextBox::setFont(const FontSpec &font)
     edit()->setFont(toQFont(font));
 }
 
+void TextBox::setTypedKeysOnly(bool only)
+{
+    typedKeysOnly_ = only;
+    static_cast<FlatEdit *>(edit())->typedKeysOnly = only;
+    edit()->setAcceptDrops(!only);
+}
+
 void TextBox::setSelStart(int start) { edit()->setCursorPosition(start); }
 
 void TextBox::setSelLength(int length)
@@ -465,6 +528,7 @@ void TextBox::copyFrom(const Control &source)
     applyColors();
     setAlignment(s.alignment_);
     setMaxLength(s.maxLength_);
+    setTypedKeysOnly(s.typedKeysOnly_);
     setFont(s.font_);
     // The template's text is copied without raising the new box's change.
     const QSignalBlocker blocker(edit());
@@ -497,7 +561,9 @@ private:
 PictureBox::PictureBox(Container &container, Scale scale)
     : Control(container, new PictureSurface(container.area(), *this)), scaleUnit_(scale)
 {
-    widget()->setFocusPolicy(Qt::StrongFocus);
+    // A box holds the keyboard focus only when the program gives it: a
+    // click on it or the Tab key leaves the focus where it is.
+    widget()->setFocusPolicy(Qt::NoFocus);
     resetCanvas();
     widget()->show();
 }
@@ -724,6 +790,15 @@ void Timer::setEnabled(bool enabled)
 {
     enabled_ = enabled;
     restart();
+}
+
+void Timer::elapse()
+{
+    if (!enabled_ || interval_ <= 0)
+        return;
+    restart();
+    if (OnTimer)
+        OnTimer();
 }
 
 void Timer::restart()

@@ -182,6 +182,11 @@ public:
     // Selection and cursor, in characters.
     void setSelStart(int start);
     void setSelLength(int length);
+    // A box that takes text only from the keys typed into it while it has
+    // the keyboard focus, one character a key: no paste (by shortcut, by the
+    // middle button or by a menu), no drop and no undo.
+    void setTypedKeysOnly(bool only);
+    bool TypedKeysOnly() const { return typedKeysOnly_; }
 
     std::function<void()> Change;
 
@@ -195,11 +200,13 @@ private:
     Color foreColor_ = 0;
     Alignment alignment_ = Alignment::Left;
     int maxLength_ = 0;
+    bool typedKeysOnly_ = false;
     FontSpec font_;
 };
 
 // A picture box: a container of other controls, a picture, and a drawing
-// surface that keeps what is drawn on it.
+// surface that keeps what is drawn on it.  It takes the keyboard focus only
+// from the program, never by a click or the Tab key.
 class PictureBox : public Control, public Container {
 public:
     enum class Scale { Twips, Pixels };
@@ -313,6 +320,9 @@ public:
     bool Enabled() const { return enabled_; }
     // Enabling (again) starts a full interval.
     void setEnabled(bool enabled);
+    // The tick of an enabled timer now, as if its interval had run out; the
+    // next interval starts afresh.  Tests step the program's time with it.
+    void elapse();
 
     std::function<void()> OnTimer;
 

@@ -224,13 +224,17 @@ void Form::setWindowRegion(const Region &region)
         window_->setMask(region.qRegion());
 }
 
-void Form::noteMouseEvent(const QMouseEvent &event)
+Qt::MouseButtons Form::noteMouseEvent(const QMouseEvent &event)
 {
     lastGlobal_ = event.globalPosition().toPoint();
+    if (event.button() == Qt::LeftButton
+        && (event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonRelease))
+        leftHeldStale_ = false;
     if (event.type() == QEvent::MouseButtonPress && event.button() == Qt::LeftButton) {
         pressGlobal_ = lastGlobal_;
         windowAtPress_ = window_->pos();
     }
+    return leftHeldStale_ ? event.buttons() & ~Qt::MouseButtons(Qt::LeftButton) : event.buttons();
 }
 
 void Form::dragByCaption()
@@ -238,8 +242,10 @@ void Form::dragByCaption()
     // The window system's own move when it offers one; otherwise the window
     // follows the pointer from where the button went down.
     QWindow *handle = window_->windowHandle();
-    if (handle && handle->startSystemMove())
+    if (handle && handle->startSystemMove()) {
+        leftHeldStale_ = true;
         return;
+    }
     window_->move(windowAtPress_ + (lastGlobal_ - pressGlobal_));
 }
 
@@ -263,13 +269,18 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::Close) {
         unload();
         return true;
+    } else if (!window_->isEnabled()) {
+        // A disabled window raises no key or mouse event.
     } else if (event->type() == QEvent::KeyPress) {
         Form_KeyDown(vbKeyCode(*static_cast<QKeyEvent *>(event)));
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+               || event->type() == QEvent::MouseMove) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        noteMouseEvent(*mouse);
+        if (event->type() == QEvent::MouseMove)
+            Form_MouseMove();
+        else if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
             Form_Click();
-    } else if (event->type() == QEvent::MouseMove) {
-        Form_MouseMove();
     }
     return false;
 }

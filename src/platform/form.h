@@ -72,8 +72,9 @@ public:
     // long as the left button stays down.
     void dragByCaption();
 
-    // Mouse events seen by any control of the form (used by the drag).
-    void noteMouseEvent(const QMouseEvent &event);
+    // Mouse events seen by the form or any of its controls (used by the
+    // drag); returns the buttons that are really held.
+    Qt::MouseButtons noteMouseEvent(const QMouseEvent &event);
 
     // The window's controls, those on its picture boxes too, in the order
     // they were made.
@@ -112,6 +113,9 @@ private:
     double height_ = 0;
     friend class Control;
     std::vector<Control *> controls_;
+    // The window system moved the window: it took the release of the left
+    // button, and Qt reports that button held until it is pressed again.
+    bool leftHeldStale_ = false;
 };
 
 // The key code of a key event: 13 Enter, 27 Esc, 8 Backspace, capitals for

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSoundEffect>
 #include <QThread>
@@ -122,9 +123,27 @@ std::unique_ptr<RandomSource> &randomStorage()
     return source;
 }
 
-MsgAnswer systemMsgBox(const QString &text, MsgButtons buttons)
+QMessageBox::Icon toQtIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Critical:
+        return QMessageBox::Critical;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+MsgAnswer systemMsgBox(const QString &text, MsgButtons buttons, MsgIcon icon)
 {
     QMessageBox box;
+    box.setIcon(toQtIcon(icon));
     box.setWindowTitle(appTitle());
     box.setTextFormat(Qt::PlainText);
     box.setText(displayText(text));
@@ -144,7 +163,12 @@ MsgAnswer systemMsgBox(const QString &text, MsgButtons buttons)
         box.setEscapeButton(cancel);
         break;
     }
+    QPointer<QWidget> previous = QApplication::activeWindow();
     box.exec();
+    // The window that was active takes the keyboard back, also where no
+    // window manager hands the activation back.
+    if (previous && previous->isVisible())
+        previous->activateWindow();
     QAbstractButton *pressed = box.clickedButton();
     if (pressed && pressed == yes)
         return MsgAnswer::Yes;
@@ -157,9 +181,9 @@ MsgAnswer systemMsgBox(const QString &text, MsgButtons buttons)
     return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel;
 }
 
-std::function<MsgAnswer(const QString &, MsgButtons)> &msgBoxStorage()
+std::function<MsgAnswer(const QString &, MsgButtons, MsgIcon)> &msgBoxStorage()
 {
-    static std::function<MsgAnswer(const QString &, MsgButtons)> handler = systemMsgBox;
+    static std::function<MsgAnswer(const QString &, MsgButtons, MsgIcon)> handler = systemMsgBox;
     return handler;
 }
 
@@ -224,8 +248,12 @@ std::unique_ptr<RandomSource> makeSeededRandomSource(unsigned long long seed)
     return std::make_unique<SeededRandomSource>(seed);
 }
 
-MsgAnswer msgBox(const QString &text, MsgButtons buttons) { return msgBoxStorage()(text, buttons); }
-void setMessageBoxHandler(std::function<MsgAnswer(const QString &, MsgButtons)> handler)
+MsgAnswer msgBox(const QString &text, MsgButtons buttons, MsgIcon icon)
+{
+    return msgBoxStorage()(text, buttons, icon);
+}
+
+void setMessageBoxHandler(std::function<MsgAnswer(const QString &, MsgButtons, MsgIcon)> handler)
 {
     msgBoxStorage() = handler ? std::move(handler) : systemMsgBox;
 }

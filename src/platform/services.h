@@ -52,12 +52,14 @@ void setRandomSource(std::unique_ptr<RandomSource> source);
 // A generator seeded with a fixed value, for tests and benchmarks.
 std::unique_ptr<RandomSource> makeSeededRandomSource(unsigned long long seed);
 
-// Message boxes: the buttons offered and the answers given.
+// Message boxes: the buttons offered, the icon shown beside the text and the
+// answers given.
 enum class MsgButtons { OK, YesNo, OKCancel };
+enum class MsgIcon { None = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
 enum class MsgAnswer { OK = 1, Cancel = 2, Yes = 6, No = 7 };
 // Shows text (always as plain text) with the application title as caption and
 // Portuguese buttons; returns the button pressed.
-MsgAnswer msgBox(const QString &text, MsgButtons buttons = MsgButtons::OK);
-void setMessageBoxHandler(std::function<MsgAnswer(const QString &text, MsgButtons buttons)> handler);
+MsgAnswer msgBox(const QString &text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None);
+void setMessageBoxHandler(std::function<MsgAnswer(const QString &text, MsgButtons buttons, MsgIcon icon)> handler);
 
 } // namespace platform

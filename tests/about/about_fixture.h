@@ -111,6 +111,7 @@ inline quint16 closedPort()
 struct Message {
     QString text;
     platform::MsgButtons buttons;
+    platform::MsgIcon icon = platform::MsgIcon::None;
 };
 
 class AboutTest : public ::testing::Test {
@@ -122,8 +123,9 @@ protected:
         services::PastaApp = programFolder.path();
         qputenv("TEMP", QFile::encodeName(temporaryFolder.path()));
         platform::setAppTitle(QStringLiteral("Quelvaro Zq"));
-        platform::setMessageBoxHandler([this](const QString &text, platform::MsgButtons buttons) {
-            messages.push_back({text, buttons});
+        platform::setMessageBoxHandler([this](const QString &text, platform::MsgButtons buttons,
+                                              platform::MsgIcon icon) {
+            messages.push_back({text, buttons, icon});
             if (answers.empty())
                 return buttons == platform::MsgButtons::YesNo ? platform::MsgAnswer::No
                                                                : platform::MsgAnswer::OK;

@@ -63,6 +63,7 @@ TEST_F(UpdateCheckTest, NewerVersionIsOfferedAndYesOpensItsLink)
     EXPECT_EQ(messages[0].text, QStringLiteral("Você está utilizando a versão 1.5.1\r\n\r\n"
                                                "Deseja atualizar para a versão 1.6.0 agora?"));
     EXPECT_EQ(messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(messages[0].icon, platform::MsgIcon::None);
     EXPECT_EQ(about::LinkAtualizacao, QStringLiteral("https://127.0.0.1/baixar/QuelvaroZq-1.6.0.exe\r\n"));
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://127.0.0.1/baixar/QuelvaroZq-1.6.0.exe")});
     EXPECT_FALSE(QFile::exists(scratchFile()));
@@ -236,8 +237,9 @@ TEST_F(UpdateCheckTest, MaiorVersionTable)
             << c.local << " -> " << c.remote;
 }
 
-// While it waits: the hourglass, OK disabled, the links live, a second click
-// asks nothing more; closing the window ends the wait without a word.
+// While it waits: the hourglass, OK disabled (a click on it does nothing),
+// the links live, a second click asks nothing more; closing the window ends
+// the wait without a word.
 TEST_F(UpdateCheckTest, DuringTheWaitAndClosingInIt)
 {
     LoopbackServer server;
@@ -247,11 +249,14 @@ TEST_F(UpdateCheckTest, DuringTheWaitAndClosingInIt)
 
     bool hourglass = false;
     bool okDisabled = false;
+    bool okIgnored = false;
     bool unfolded = false;
     QTimer::singleShot(300, [&] {
         hourglass = QGuiApplication::overrideCursor()
                     && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
         okDisabled = !f.Command1.Enabled();
+        click(f.Command1);
+        okIgnored = f.Visible() && f.isLoaded();
         click(f.Label10);
         click(f.Label9);
         unfolded = f.isUnfolded();
@@ -263,6 +268,7 @@ TEST_F(UpdateCheckTest, DuringTheWaitAndClosingInIt)
     EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_TRUE(hourglass);
     EXPECT_TRUE(okDisabled);
+    EXPECT_TRUE(okIgnored);
     EXPECT_TRUE(unfolded);
     EXPECT_EQ(server.requests.size(), 1);
     EXPECT_TRUE(messages.empty());

@@ -2,32 +2,30 @@
 // click on a number selects its word, typed letters show as capitals in the
 // light-yellow cells, a wrong word is erased, a right one turns light blue
 // and covers its number, and keys typed in one run carry on into the next
-// word.  The game gets a word file of its own in which every word is made of
+// word; the window dragged by its title strip stays where it is released,
+// with a window manager (openbox) and without; only the cursor cell shows a
+// caret, and the middle button pastes nothing into the cells.  The game gets
+// a word file of its own in which every word is made of
 // A and Á only, so that any word, whichever the puzzle, is answered by
 // typing "a" once for each of its open cells.
 
+#include "screen_cells.h"
 #include "xvfb_session.h"
 
 #include "game/pictures.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
-#include <algorithm>
-#include <set>
 #include <vector>
 
 namespace {
 
 using namespace end_to_end;
 
-const QRgb White = qRgb(255, 255, 255);
-const QRgb LightYellow = qRgb(255, 255, 177);
-const QRgb LightBlue = qRgb(213, 245, 255);
 const QRgb MarkerBlue = qRgb(0, 82, 177);
-
-// The viewport of the play area, in pixels of the window.
-const QRect Viewport(5, 32, 490, 415);
 
 // The middle of the strip's tile of word i, in pixels of the window.
 QPoint tileOf(int i) { return QPoint(13 + 21 * (i - 1) + 7, 452 + 8); }
@@ -49,77 +47,6 @@ QByteArray wordFileOfAs()
     return bytes;
 }
 
-// One cell box as the screen shows it: the inside of its black border.
-struct Cell {
-    QRect inside;
-    QRgb colour;
-    bool hasLetter;
-};
-
-// The cell boxes inside the viewport: areas of white, light yellow or light
-// blue of a cell's size, each telling whether a letter is written in it (dark
-// pixels over three columns or more; the caret is one column).
-std::vector<Cell> cellsOnScreen(const QImage &shot, QPoint window)
-{
-    const QRect area = Viewport.translated(window);
-    std::vector<char> seen(size_t(area.width() * area.height()), 0);
-    std::vector<Cell> cells;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb colour = shot.pixel(x, y);
-            if (seen[size_t((y - area.top()) * area.width() + x - area.left())]
-                || (colour != White && colour != LightYellow && colour != LightBlue))
-                continue;
-            // The connected area of that colour.
-            QRect bounds(x, y, 1, 1);
-            int size = 0;
-            std::vector<QPoint> stack{QPoint(x, y)};
-            seen[size_t((y - area.top()) * area.width() + x - area.left())] = 1;
-            while (!stack.empty()) {
-                const QPoint p = stack.back();
-                stack.pop_back();
-                ++size;
-                bounds |= QRect(p, QSize(1, 1));
-                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
-                    const QPoint n = p + d;
-                    if (!area.contains(n))
-                        continue;
-                    char &mark = seen[size_t((n.y() - area.top()) * area.width() + n.x() - area.left())];
-                    if (!mark && shot.pixel(n) == colour) {
-                        mark = 1;
-                        stack.push_back(n);
-                    }
-                }
-            }
-            if (size < 120 || bounds.width() > 19 || bounds.height() > 19 || bounds.width() < 15
-                || bounds.height() < 15)
-                continue;
-            std::set<int> darkColumns;
-            for (int cy = bounds.top(); cy <= bounds.bottom(); ++cy)
-                for (int cx = bounds.left(); cx <= bounds.right(); ++cx) {
-                    const QRgb p = shot.pixel(cx, cy);
-                    if (qRed(p) + qGreen(p) + qBlue(p) < 300)
-                        darkColumns.insert(cx);
-                }
-            cells.push_back({bounds, colour, darkColumns.size() >= 3});
-        }
-    }
-    std::sort(cells.begin(), cells.end(),
-              [](const Cell &a, const Cell &b) {
-                  return std::make_pair(a.inside.top(), a.inside.left()) < std::make_pair(b.inside.top(), b.inside.left());
-              });
-    return cells;
-}
-
-std::vector<Cell> withColour(const std::vector<Cell> &cells, QRgb colour)
-{
-    std::vector<Cell> chosen;
-    for (const Cell &cell : cells)
-        if (cell.colour == colour)
-            chosen.push_back(cell);
-    return chosen;
-}
-
 // The cells of the screen standing where the given ones stand.
 std::vector<Cell> sameCells(const std::vector<Cell> &cells, const std::vector<Cell> &where)
 {
@@ -129,11 +56,6 @@ std::vector<Cell> sameCells(const std::vector<Cell> &cells, const std::vector<Ce
             if (c.inside.intersects(w.inside))
                 found.push_back(c);
     return found;
-}
-
-int lettered(const std::vector<Cell> &cells)
-{
-    return int(std::count_if(cells.begin(), cells.end(), [](const Cell &c) { return c.hasLetter; }));
 }
 
 class PlayXvfb : public XvfbSession {
@@ -167,6 +89,30 @@ protected:
         return cells;
     }
 
+    // Starts the game and waits for its window, centred, with word 1 of its
+    // first puzzle selected; returns that word's light-yellow cells.
+    std::vector<Cell> startAndWaitForWordOne()
+    {
+        const QImage windowPicture =
+            game::loadPicture(QStringLiteral("form1")).image().convertToFormat(QImage::Format_RGB32);
+        startGame();
+        const QPoint windowAt((kScreenWidth - 652) / 2, (kScreenHeight - 499) / 2);
+        std::optional<QPoint> found;
+        waitForScreen(8000, [&](const QImage &screen) {
+            found = findPicture(screen, windowPicture, windowAt, 0.97,
+                                [](int x, int y) { return Viewport.contains(x, y) || (y >= 448 && y < 495); });
+            return found.has_value();
+        });
+        if (!found) {
+            ADD_FAILURE() << "the game window never showed; the game said: " << game.readAll().toStdString();
+            return {};
+        }
+        window = *found;
+        return withColour(waitForCells("word 1 selected",
+                                       [](const std::vector<Cell> &c) { return withColour(c, LightYellow).size() >= 3; }),
+                          LightYellow);
+    }
+
     ::testing::AssertionResult typeKeys(const QString &keys, int delayMs)
     {
         return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), keys});
@@ -178,22 +124,7 @@ protected:
 
 TEST_F(PlayXvfb, ClickTypeEraseAndSolveWithRealKeysAndPointer)
 {
-    const QImage windowPicture = game::loadPicture(QStringLiteral("form1")).image().convertToFormat(QImage::Format_RGB32);
-    startGame();
-
-    // The game window, centred, with word 1 of its first puzzle selected.
-    const QPoint windowAt((kScreenWidth - 652) / 2, (kScreenHeight - 499) / 2);
-    std::optional<QPoint> found;
-    waitForScreen(8000, [&](const QImage &screen) {
-        found = findPicture(screen, windowPicture, windowAt, 0.97,
-                            [](int x, int y) { return Viewport.contains(x, y) || (y >= 448 && y < 495); });
-        return found.has_value();
-    });
-    ASSERT_TRUE(found.has_value()) << "the game window never showed; the game said: " << game.readAll().toStdString();
-    window = *found;
-    const std::vector<Cell> first = withColour(
-        waitForCells("word 1 selected", [](const std::vector<Cell> &c) { return withColour(c, LightYellow).size() >= 3; }),
-        LightYellow);
+    const std::vector<Cell> first = startAndWaitForWordOne();
     ASSERT_GE(first.size(), 3u);
 
     // A click on number 2: its cells light yellow, word 1's white, the
@@ -256,6 +187,113 @@ TEST_F(PlayXvfb, ClickTypeEraseAndSolveWithRealKeysAndPointer)
         return int(now.size()) == m && int(withColour(now, LightBlue).size()) == m
                && lettered(c) == letteredBefore + m + 1;
     });
+    EXPECT_EQ(game.state(), QProcess::Running);
+}
+
+QStringList at(QPoint p) { return {QString::number(p.x()), QString::number(p.y())}; }
+
+// The window follows the title strip while the left button is held and
+// stays where the button was released; a window manager takes that release
+// itself, and the pointer moving on afterwards must not carry the window.
+class DragXvfb : public PlayXvfb, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DragXvfb, TheWindowStaysWhereTheTitleStripWasReleased)
+{
+    if (GetParam() && !startWindowManager())
+        GTEST_SKIP() << "openbox is not installed";
+    ASSERT_GE(startAndWaitForWordOne().size(), 3u);
+    const QSize size(652, 499);
+    const std::optional<QPoint> start = windowPosition(size);
+    ASSERT_TRUE(start.has_value());
+
+    const QPoint grip = *start + QPoint(300, 15);
+    const QPoint by(-100, 60);
+    ASSERT_TRUE(xdotool(QStringList{"mousemove"} + at(grip) + QStringList{"mousedown", "1", "sleep", "0.2", "mousemove"}
+                        + at(grip + QPoint(-5, 3)) + QStringList{"sleep", "0.3", "mousemove"} + at(grip + by)
+                        + QStringList{"sleep", "0.3", "mouseup", "1", "sleep", "0.3"}));
+    const std::optional<QPoint> released = windowPosition(size);
+    ASSERT_TRUE(released.has_value());
+    EXPECT_NEAR(released->x(), start->x() + by.x(), 6);
+    EXPECT_NEAR(released->y(), start->y() + by.y(), 6);
+
+    // The pointer moves on with no button held: over the title strip, then
+    // away from the window.
+    const QPoint strip = *released + QPoint(300, 15);
+    ASSERT_TRUE(xdotool(QStringList{"mousemove"} + at(strip) + QStringList{"sleep", "0.2", "mousemove"}
+                        + at(strip + QPoint(40, 30)) + QStringList{"sleep", "0.2", "mousemove", "60", "700", "sleep",
+                                                                   "0.5"}));
+    EXPECT_EQ(windowPosition(size), released);
+
+    // Clicks land where they are aimed: a click on number 2 selects its word.
+    window = *released;
+    const std::vector<Cell> before = withColour(cellsOnScreen(screenshot(), window), LightYellow);
+    const QPoint tile2 = window + tileOf(2);
+    ASSERT_TRUE(xdotool(QStringList{"mousemove"} + at(tile2) + QStringList{"click", "1"}));
+    waitForCells("word 2 selected", [&](const std::vector<Cell> &c) {
+        const auto y = withColour(c, LightYellow);
+        return y.size() >= 3 && sameCells(y, before).size() < before.size();
+    });
+    EXPECT_EQ(game.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DragXvfb, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "UnderOpenbox" : "WithoutWindowManager");
+                         });
+
+// A click on a cell that is not the cursor cell and the Tab key leave the
+// caret in the cursor cell alone: of screenshots over two blinks, only that
+// cell changes.  The middle button, which pastes the X11 selection into text
+// boxes, puts nothing into a cell.
+TEST_F(PlayXvfb, OnlyTheCursorCellShowsACaretAndTheMiddleButtonPastesNothing)
+{
+    startWindowManager();
+    const std::vector<Cell> word = startAndWaitForWordOne();
+    ASSERT_GE(word.size(), 3u);
+
+    ASSERT_TRUE(xdotool(QStringList{"mousemove"} + at(word[1].inside.center()) + QStringList{"click", "1", "sleep", "0.2",
+                        "key", "Tab", "Tab", "mousemove"} + at(window + QPoint(508, 200)) + QStringList{"sleep", "0.2"}));
+    const QImage first = screenshot();
+    ASSERT_FALSE(first.isNull());
+    // The click selected the word of that cell (the other word where it is a
+    // crossing): the cursor is on its first cell, the first of its open,
+    // light-yellow cells top to bottom and left to right.
+    const std::vector<Cell> selected = withColour(cellsOnScreen(first, window), LightYellow);
+    ASSERT_FALSE(selected.empty());
+    const QRect cursor = selected.front().inside;
+    QRect changed;
+    QElapsedTimer watched;
+    watched.start();
+    while (watched.elapsed() < 2200) {
+        const QImage shot = screenshot();
+        const QRect area = Viewport.translated(window);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (shot.pixel(x, y) != first.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        QThread::msleep(100);
+    }
+    EXPECT_FALSE(changed.isEmpty()) << "no caret blinks at all";
+    EXPECT_TRUE(cursor.adjusted(-1, -1, 1, 1).contains(changed))
+        << "pixels changed from " << changed.left() << "," << changed.top() << " to " << changed.right() << ","
+        << changed.bottom() << "; the cursor cell is at " << cursor.left() << "," << cursor.top();
+
+    // The X11 selection holds a run of allowed letters.
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        GTEST_SKIP() << "xclip is not installed";
+    QProcess xclip;
+    xclip.setProcessEnvironment(environment());
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("primary")});
+    ASSERT_TRUE(xclip.waitForStarted(3000));
+    xclip.write("AB");
+    xclip.closeWriteChannel();
+    ASSERT_TRUE(xclip.waitForFinished(3000));
+    const std::vector<Cell> white = withColour(cellsOnScreen(first, window), White);
+    ASSERT_FALSE(white.empty());
+    for (const QPoint target : {word[1].inside.center(), white.front().inside.center()})
+        ASSERT_TRUE(xdotool(QStringList{"mousemove"} + at(target) + QStringList{"click", "2", "sleep", "0.3"}));
+    QThread::msleep(300);
+    EXPECT_EQ(lettered(cellsOnScreen(screenshot(), window)), 0);
     EXPECT_EQ(game.state(), QProcess::Running);
 }
 

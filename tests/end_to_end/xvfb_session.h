@@ -106,7 +106,7 @@ protected:
 
     void TearDown() override
     {
-        for (QProcess *process : {&game, &xvfb}) {
+        for (QProcess *process : {&game, &windowManager, &xvfb}) {
             if (process->state() != QProcess::NotRunning) {
                 process->terminate();
                 if (!process->waitForFinished(2000)) {
@@ -189,6 +189,49 @@ protected:
         ASSERT_TRUE(game.waitForStarted(5000));
     }
 
+    // Starts a window manager (openbox) on the virtual screen, as on a
+    // desktop; false when it is not installed.
+    bool startWindowManager()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+            return false;
+        windowManager.setProcessEnvironment(environment());
+        windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!windowManager.waitForStarted(3000))
+            return false;
+        // A moment to take the screen over.
+        QThread::msleep(500);
+        return windowManager.state() == QProcess::Running;
+    }
+
+    // Where the program's visible window of this size stands on the screen,
+    // as the X server reports it.
+    std::optional<QPoint> windowPosition(QSize size) const
+    {
+        QProcess search;
+        search.setProcessEnvironment(environment());
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--name"), QStringLiteral("Quelvaro Zq")});
+        search.waitForFinished(5000);
+        for (const QByteArray &id : search.readAllStandardOutput().split('\n')) {
+            if (id.trimmed().isEmpty())
+                continue;
+            QProcess geometry;
+            geometry.setProcessEnvironment(environment());
+            geometry.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::fromLatin1(id.trimmed())});
+            geometry.waitForFinished(5000);
+            // "Position: 186,134 (screen: 0)" and "Geometry: 652x499".
+            const QString out = QString::fromLatin1(geometry.readAllStandardOutput());
+            const QString position = out.section(QStringLiteral("Position: "), 1).section(QLatin1Char(' '), 0, 0);
+            const QString extent = out.section(QStringLiteral("Geometry: "), 1).section(QLatin1Char('\n'), 0, 0).trimmed();
+            if (extent == QStringLiteral("%1x%2").arg(size.width()).arg(size.height()))
+                return QPoint(position.section(QLatin1Char(','), 0, 0).toInt(),
+                              position.section(QLatin1Char(','), 1, 1).toInt());
+        }
+        return std::nullopt;
+    }
+
     // Runs xdotool with these arguments; true when it succeeded.
     ::testing::AssertionResult xdotool(const QStringList &arguments) const
     {
@@ -221,6 +264,7 @@ protected:
     QTemporaryDir work;
     QString display;
     QProcess xvfb;
+    QProcess windowManager;
     QProcess game;
 };
 

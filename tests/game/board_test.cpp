@@ -4,6 +4,8 @@
 
 #include "game_fixture.h"
 
+#include <QSet>
+
 #include <vector>
 
 namespace game_test {
@@ -16,6 +18,9 @@ using game::Quadrados;
 
 class BoardTest : public GameTest {};
 
+// Cell 1 at the template's place, 19 x 19 pixels, each next cell one pixel
+// less than a cell further on, so that neighbouring borders coincide: the
+// right neighbour of cell k is k + 1 and the cell below it k + 26.
 TEST_F(BoardTest, CellsLieInRowsOfTwentySixOverlappingByOnePixel)
 {
     Form1 &form = loadedForm1();
@@ -24,7 +29,8 @@ TEST_F(BoardTest, CellsLieInRowsOfTwentySixOverlappingByOnePixel)
         int k, left, top;
     };
     const std::vector<Cell> named = {
-        {1, 12, 13}, {2, 30, 13}, {26, 462, 13}, {27, 12, 31}, {28, 30, 31}, {547, 12, 391}, {572, 462, 391},
+        {1, 12, 13},   {2, 30, 13},    {26, 462, 13},  {27, 12, 31},   {28, 30, 31},
+        {300, 246, 211}, {546, 462, 373}, {547, 12, 391}, {560, 246, 391}, {572, 462, 391},
     };
     for (const Cell &c : named) {
         SCOPED_TRACE(c.k);
@@ -32,19 +38,32 @@ TEST_F(BoardTest, CellsLieInRowsOfTwentySixOverlappingByOnePixel)
         EXPECT_EQ(form.Text1[c.k].Top(), c.top);
     }
 
+    const QRect canvas(QPoint(0, 0), form.Pic_q2.widget()->size());
+    QSet<std::pair<int, int>> places;
     for (int k = 1; k <= game::MaxQuadrados; ++k) {
         SCOPED_TRACE(k);
         const platform::TextBox &cell = form.Text1[k];
         ASSERT_EQ(cell.widget()->parentWidget(), form.Pic_q2.widget());
-        EXPECT_EQ(cell.Left(), 12 + 18 * game::columnOf(k));
-        EXPECT_EQ(cell.Top(), 13 + 18 * game::rowOf(k));
-        EXPECT_EQ(cell.Width(), 19);
-        EXPECT_EQ(cell.Height(), 19);
+        const QRect box = cell.widget()->geometry();
+        EXPECT_EQ(box.size(), QSize(19, 19));
+        EXPECT_TRUE(canvas.contains(box));
+        places.insert({box.left(), box.top()});
+        if (k % game::Colunas != 0) {
+            const QRect right = form.Text1[k + 1].widget()->geometry();
+            EXPECT_EQ(right.left(), box.right());
+            EXPECT_EQ(right.top(), box.top());
+        }
+        if (k + game::Colunas <= game::MaxQuadrados) {
+            const QRect below = form.Text1[k + game::Colunas].widget()->geometry();
+            EXPECT_EQ(below.top(), box.bottom());
+            EXPECT_EQ(below.left(), box.left());
+        }
         EXPECT_FALSE(cell.Visible());
         EXPECT_EQ(cell.Text(), QString());
         EXPECT_EQ(cell.BackColor(), game::CorBranca);
         EXPECT_EQ(cell.ForeColor(), game::CorPreta);
     }
+    EXPECT_EQ(places.size(), game::MaxQuadrados);
     EXPECT_FALSE(ExisteObjeto(form.Text1, 573));
 }
 

@@ -57,9 +57,11 @@ protected:
         services::SomLigado = true;
         platform::setAppTitle(QStringLiteral("Quelvaro Zq"));
         platform::setSoundPlayer([this](const QString &path) { sounds << path; });
-        platform::setMessageBoxHandler([this](const QString &text, platform::MsgButtons offered) {
+        platform::setMessageBoxHandler([this](const QString &text, platform::MsgButtons offered,
+                                              platform::MsgIcon icon) {
             messages << text;
             buttons.push_back(offered);
+            icons.push_back(icon);
             if (whileMessageShows)
                 whileMessageShows(text);
             if (answers.empty())
@@ -116,6 +118,8 @@ protected:
     std::deque<platform::MsgAnswer> answers;
     // The buttons each message box offered.
     std::vector<platform::MsgButtons> buttons;
+    // The icon each message box showed.
+    std::vector<platform::MsgIcon> icons;
     // Runs while a message box stands open, with its text.
     std::function<void(const QString &)> whileMessageShows;
 };

@@ -38,10 +38,12 @@ TEST_F(GameWindowTest, OutlineCutsExactlyThePureRedPixels)
     EXPECT_EQ(mask, region.qRegion());
     EXPECT_EQ(services::RegiaoJanela.qRegion(), region.qRegion());
 
-    // A corner lies outside the rounded outline, the play area inside.
-    EXPECT_FALSE(mask.contains(QPoint(0, 0)));
-    EXPECT_FALSE(mask.contains(QPoint(651, 498)));
-    EXPECT_TRUE(mask.contains(QPoint(200, 200)));
+    // The corners lie outside the rounded outline; the play area and the
+    // middle of every edge inside.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(651, 0), QPoint(0, 498), QPoint(651, 498)})
+        EXPECT_FALSE(mask.contains(corner)) << corner.x() << "," << corner.y();
+    for (const QPoint inside : {QPoint(200, 200), QPoint(326, 0), QPoint(326, 498), QPoint(0, 250), QPoint(651, 250)})
+        EXPECT_TRUE(mask.contains(inside)) << inside.x() << "," << inside.y();
 
     int red = 0;
     int mismatches = 0;
@@ -121,9 +123,9 @@ TEST_F(GameWindowTest, StackingLetsTheMenuAndTheWaitingPanelCoverWhatTheyMust)
 {
     Form1 &form = loadedForm1();
 
+    // (Menu button 0 in front of "Desistir" and of the blocker: the menu's
+    // tests click it through them.)
     EXPECT_GT(stackIndex(form.Picespere), stackIndex(form.Pic_q1));
-    EXPECT_GT(stackIndex(form.Label3[0]), stackIndex(form.Image6));
-    EXPECT_GT(stackIndex(form.Label3[0]), stackIndex(form.Image4));
     for (int i = 1; i <= 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_GT(stackIndex(form.Image4), stackIndex(form.Label3[i]));

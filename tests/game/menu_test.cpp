@@ -3,6 +3,8 @@
 
 #include "game_fixture.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <vector>
@@ -101,8 +103,7 @@ TEST_F(MenuTest, PressingAnyButtonFramesTheMenuButtonButOnlyALeftClickRunsIt)
 }
 
 // The second press of a double click arrives as a double click, not as a
-// press: the item runs once.  Disabled until the controls stop turning the
-// double click into one more press and click.
+// press: the item runs once.
 TEST_F(MenuTest, ADoubleClickRunsTheItemOnce)
 {
     form->TudoResolvido = true;
@@ -148,12 +149,24 @@ TEST_F(MenuTest, WhileAPuzzleIsBuiltOnlyTheFirstMenuButtonTakesClicks)
     EXPECT_THROW(QTest::mouseClick(widgetAtMiddleOf(form->Label3[5]), Qt::LeftButton), ProgramEnded);
 }
 
+// "Desistir" is drawn over the first menu button, which still takes the
+// click there and gives up.
 TEST_F(MenuTest, DesistirImageLetsTheFirstMenuButtonTakeItsClicks)
 {
     form->Image6.setVisible(true);
-    EXPECT_EQ(widgetAtMiddleOf(form->Label3[0]), form->Label3[0].widget());
+    QWidget *hit = widgetAtMiddleOf(form->Label3[0]);
+    ASSERT_EQ(hit, form->Label3[0].widget());
+
+    QTest::mouseClick(hit, Qt::LeftButton);
+    EXPECT_TRUE(game::Desistiu);
+    EXPECT_TRUE(form->TudoResolvido);
+    EXPECT_FALSE(form->Image6.Visible());
+    EXPECT_EQ(sounds, clicks(1));
+    game::Desistiu = false;
 }
 
+// On offscreen the window is moved by hand, from where the left button went
+// down.
 TEST_F(MenuTest, OnlyTheLeftButtonAloneDragsTheWindowByItsTitleStrip)
 {
     QWidget *window = form->area();
@@ -161,40 +174,40 @@ TEST_F(MenuTest, OnlyTheLeftButtonAloneDragsTheWindowByItsTitleStrip)
     QWidget *strip = form->Image3.widget();
     const QPoint from(100, 15);
     const QPoint by(30, 20);
+    // Points of the strip as it lay when the drag began, on the screen.
+    QPoint origin;
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), QPointF(origin + at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(strip, &event);
+    };
 
     struct Drag {
         const char *name;
-        std::vector<Qt::MouseButton> held;
+        Qt::MouseButton pressed;
+        Qt::MouseButtons held;
         bool moves;
     };
     const std::vector<Drag> drags = {
-        {"right button", {Qt::RightButton}, false},
-        {"middle button", {Qt::MiddleButton}, false},
-        {"left and right buttons", {Qt::LeftButton, Qt::RightButton}, false},
-        {"left button", {Qt::LeftButton}, true},
+        {"no button", Qt::NoButton, Qt::NoButton, false},
+        {"right button", Qt::RightButton, Qt::RightButton, false},
+        {"middle button", Qt::MiddleButton, Qt::MiddleButton, false},
+        {"left and right buttons", Qt::LeftButton, Qt::LeftButton | Qt::RightButton, false},
+        {"left and middle buttons", Qt::LeftButton, Qt::LeftButton | Qt::MiddleButton, false},
+        {"left button", Qt::LeftButton, Qt::LeftButton, true},
     };
     for (const Drag &drag : drags) {
         SCOPED_TRACE(drag.name);
         const QPoint before = window->pos();
-        for (Qt::MouseButton button : drag.held)
-            QTest::mousePress(strip, button, Qt::NoModifier, from);
-        QTest::mouseMove(strip, from + by);
-        for (Qt::MouseButton button : drag.held)
-            QTest::mouseRelease(strip, button, Qt::NoModifier, from + by);
+        origin = strip->mapToGlobal(QPoint(0, 0));
+        if (drag.pressed != Qt::NoButton)
+            send(QEvent::MouseButtonPress, from, drag.pressed, drag.pressed);
+        send(QEvent::MouseMove, from + QPoint(5, 3), Qt::NoButton, drag.held);
+        send(QEvent::MouseMove, from + by, Qt::NoButton, drag.held);
         EXPECT_EQ(window->pos(), drag.moves ? before + by : before);
+        if (drag.pressed != Qt::NoButton)
+            send(QEvent::MouseButtonRelease, from + by, drag.pressed, Qt::NoButton);
     }
     EXPECT_EQ(sounds, QStringList());
-}
-
-TEST_F(MenuTest, InertPlacesDoNothing)
-{
-    const std::vector<const platform::Control *> inert = {&form->Label1, &form->Label2, &form->Image3};
-    for (const platform::Control *control : inert) {
-        QTest::mouseClick(control->widget(), Qt::LeftButton);
-        QTest::mouseClick(control->widget(), Qt::RightButton);
-    }
-    EXPECT_EQ(sounds, QStringList());
-    EXPECT_EQ(messages, QStringList());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "support/typing.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -300,6 +301,36 @@ protected:
             QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(c)));
         }
         QCoreApplication::processEvents();
+    }
+
+    // Every road by which text from elsewhere could reach a cell, tried on
+    // cell k: the paste keys pressed in whatever has the focus, the middle
+    // button (the X11 selection) and a drop on the cell, and keys sent to the
+    // cell while it has no focus.
+    void bringForeignText(int k)
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("ab"));
+        if (QGuiApplication::clipboard()->supportsSelection())
+            QGuiApplication::clipboard()->setText(QStringLiteral("ab"), QClipboard::Selection);
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(focused, Qt::Key_Insert, Qt::ShiftModifier);
+
+        QWidget *cell = form->Text1[k].widget();
+        QTest::mouseClick(cell, Qt::MiddleButton);
+        dropText(cell, QStringLiteral("ab"));
+        if (QApplication::focusWidget() != cell)
+            typeText(cell, QStringLiteral("a"));
+    }
+
+    // The texts of all cells, cell 1 first.
+    QStringList cellTexts() const
+    {
+        QStringList texts;
+        for (int k = 1; k <= game::MaxQuadrados; ++k)
+            texts << form->Text1[k].Text();
+        return texts;
     }
 
     // Selects item i by its number and types its missing letters.

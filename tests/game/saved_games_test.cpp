@@ -397,6 +397,7 @@ TEST_F(SavedGamesTest, OverwritingAFilledSlotAsksFirst)
     EXPECT_EQ(listed.value(4), QStringLiteral("Outra"));
     EXPECT_EQ(messages, QStringList{Sobregravar + QStringLiteral("Minha partida?")});
     EXPECT_EQ(buttons, std::vector<MsgButtons>{MsgButtons::YesNo});
+    EXPECT_EQ(icons, std::vector<platform::MsgIcon>{platform::MsgIcon::Question});
     EXPECT_EQ(readBytes(savePath()), written);
     EXPECT_TRUE(unchanged(before));
 

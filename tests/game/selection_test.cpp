@@ -5,6 +5,10 @@
 
 #include "play_fixture.h"
 
+#include "support/caret.h"
+
+#include <QStyleHints>
+
 #include <QRegularExpression>
 
 namespace game_test {
@@ -15,15 +19,8 @@ using game::CorConfirmada;
 using game::CorPreta;
 using game::CorSelecionada;
 
-class SelectionTest : public PlayTest {
+class SelectionTest : public KnownPuzzleTest {
 protected:
-    void SetUp() override
-    {
-        PlayTest::SetUp();
-        if (!HasFatalFailure())
-            layKnownPuzzle();
-    }
-
     void doubleClickCell(int k)
     {
         QWidget *cell = form->Text1[k].widget();
@@ -183,23 +180,65 @@ TEST_F(SelectionFirstGameTest, TheFirstSelectionAfterTheWindowIsCreatedIsSilent)
 
 TEST_F(SelectionTest, TheCaretAlwaysReturnsToTheCursorCell)
 {
+    // A caret that blinks fast, so that a blinking cell is seen at once.
+    QGuiApplication::styleHints()->setCursorFlashTime(40);
     clickNumber(4);
     ASSERT_EQ(focusedCell(), B);
 
-    // Another cell of the word, a cell of another word, and the key that
-    // moves the focus on.
-    for (int k : {cellAt(6, 5), C}) {
+    // Another cell of the word, a cell of another word, the key that moves
+    // the focus on, and a press on another cell of the word.
+    const int L = cellAt(6, 5);
+    for (int k : {L, C}) {
         form->Text1[k].setFocus();
         EXPECT_EQ(focusedCell(), B) << k;
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(focusedCell(), B);
     EXPECT_EQ(form->item, 4);
+    pressCell(L);
+    EXPECT_EQ(focusedCell(), B);
+    for (int k : {L, C, cellAt(7, 5)})
+        EXPECT_FALSE(caretBlinks(form->Text1[k].widget())) << k;
+    EXPECT_TRUE(caretBlinks(form->Text1[B].widget()));
 
     // Without a cursor cell no cell keeps the focus.
     form->Focus = 0;
     form->Text1[C].setFocus();
     EXPECT_EQ(QApplication::focusWidget(), form->Picture1.widget());
+    EXPECT_FALSE(caretBlinks(form->Text1[C].widget()));
+    QGuiApplication::styleHints()->setCursorFlashTime(1000);
+}
+
+// A click anywhere on the window but a cell, a number or a menu button
+// changes nothing: the keys still go to the cursor cell.
+TEST_F(SelectionTest, AClickOnTheBoardOrAnInertPlaceKeepsTheKeysOnTheCursorCell)
+{
+    clickNumber(4);
+    ASSERT_EQ(focusedCell(), B);
+    sounds.clear();
+    QWidget *window = form->area();
+    const std::vector<std::pair<const char *, QWidget *>> places = {
+        {"the grid canvas", form->Pic_q2.widget()},
+        {"the viewport", form->Pic_q1.widget()},
+        {"a shadow", form->PicSombra[B].widget()},
+        {"the window's own background", window},
+        {"the clue line", form->Label1.widget()},
+        {"the clock", form->Label2.widget()},
+        {"the title strip", form->Image3.widget()},
+    };
+    for (const auto &[what, place] : places) {
+        SCOPED_TRACE(what);
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+            QTest::mouseClick(place, button, {}, QPoint(1, 1));
+            EXPECT_EQ(focusedCell(), B);
+            EXPECT_EQ(form->item, 4);
+        }
+    }
+    EXPECT_EQ(sounds, QStringList());
+    EXPECT_EQ(messages, QStringList());
+
+    type(QStringLiteral("b"));
+    EXPECT_EQ(textOf(B), QStringLiteral("B"));
 }
 
 TEST_F(SelectionTest, AfterGivingUpANumberOnlyShowsItsClueAndPressesDoNothing)

@@ -11,15 +11,7 @@ namespace {
 using game::CorConfirmada;
 using game::CorSelecionada;
 
-class TypingTest : public PlayTest {
-protected:
-    void SetUp() override
-    {
-        PlayTest::SetUp();
-        if (!HasFatalFailure())
-            layKnownPuzzle();
-    }
-};
+class TypingTest : public KnownPuzzleTest {};
 
 const int C = cellAt(2, 2);  // CASA, across from here
 const int A1 = cellAt(2, 3); // CASA's second letter, AÇÃO's first
@@ -91,6 +83,31 @@ TEST_F(TypingTest, ConfirmedCellsArePassedOverAndALastRunOfThemGoesStraightToThe
         EXPECT_TRUE(game::Quadrados.Fixa[k]) << k;
     }
     EXPECT_EQ(shown, (QStringList{"A", "C", "A", "O"}));
+}
+
+// Text from elsewhere reaches no cell: not the cursor cell, not another open
+// cell, not a confirmed one; typed keys still do.
+TEST_F(TypingTest, OnlyKeysTypedIntoTheCursorCellReachTheCells)
+{
+    solve(3); // OVO, confirmed
+    clickNumber(4);
+    const int cursor = form->Focus;
+    ASSERT_EQ(focusedCell(), cursor);
+    const QStringList before = cellTexts();
+    const int checks = rightSounds() + wrongSounds();
+
+    // (A press of any button on a cell selects its word.)
+    for (int k : {cursor, C, A1, cellAt(5, 4)}) {
+        SCOPED_TRACE(k);
+        bringForeignText(k);
+        EXPECT_EQ(cellTexts(), before);
+        EXPECT_EQ(focusedCell(), form->Focus);
+    }
+    EXPECT_EQ(rightSounds() + wrongSounds(), checks);
+
+    clickNumber(4);
+    type(QStringLiteral("b"));
+    EXPECT_EQ(textOf(B), QStringLiteral("B"));
 }
 
 TEST_F(TypingTest, AWrongWordLosesItsOpenLettersAndIsSelectedAgainSilently)

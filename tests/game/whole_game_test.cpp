@@ -214,5 +214,48 @@ TEST_F(WholeGameTest, AGameEndingOnAWordOfConfirmedLettersFinishesAndAFailedRank
     EXPECT_EQ(messages[1], QStringLiteral("Parabéns !!!"));
 }
 
+// After the last word nothing reaches the cells any more, by keys or by
+// text from elsewhere, and the game is never checked or ranked again.
+TEST_F(WholeGameTest, AFinishedGameTakesNoMoreLettersAndEntersTheRankingOnce)
+{
+    layKnownPuzzle();
+    ModalScript dialogs;
+    std::vector<RankingRow> table;
+    dialogs.then(answerName(QStringLiteral("Rita")));
+    dialogs.then(readRankingTable(table));
+    for (int i = 1; i <= game::MaxItens; ++i)
+        if (!game::ItensJogo.ItemResolvido[i])
+            solve(i);
+    expectGameOver();
+    ASSERT_TRUE(dialogs.done());
+    ASSERT_EQ(dialogs.opened(), 2);
+    const QByteArray ranked = readBytes(rankingPath());
+    ASSERT_TRUE(ranked.contains("Nome=Rita"));
+    const QStringList letters = cellTexts();
+    const int right = rightSounds();
+
+    form->area()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->area()));
+    const int last = cellsOfItem(game::MaxItens).back();
+    for (int k : {cellAt(2, 2), cellAt(3, 10), last}) {
+        SCOPED_TRACE(k);
+        pressCell(k);
+        type(QStringLiteral("zz"));
+        bringForeignText(k);
+        typeText(form->Text1[k].widget(), QStringLiteral("a"));
+    }
+
+    EXPECT_EQ(cellTexts(), letters);
+
+    // Text that reached a cell all the same starts no check.
+    qobject_cast<QLineEdit *>(form->Text1[last].widget())->setText(QStringLiteral("Z"));
+    EXPECT_EQ(rightSounds(), right);
+    EXPECT_EQ(wrongSounds(), 0);
+    EXPECT_EQ(dialogs.opened(), 2);
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(readBytes(rankingPath()), ranked);
+    EXPECT_TRUE(form->TudoResolvido);
+}
+
 } // namespace
 } // namespace game_test

@@ -1,9 +1,13 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 
+#include "support/caret.h"
 #include "support/typing.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QStyleHints>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +107,124 @@ TEST(TextBoxChange, AHandlerThatRewritesTheBoxReentersAndEveryLevelSeesTheFinalT
     EXPECT_EQ(changes, 5) << "an upper-case letter needs no rewrite";
 }
 
+// A box kept to typed keys takes one character a key while it has the
+// focus, and text by no other road; a plain box still takes a paste.
+TEST(TextBoxTypedKeysOnly, TakesOneTypedCharacterAKeyAndNoPasteDropOrUndo)
+{
+    Form form;
+    form.setClientSize(3000, 1500);
+    TextBox model(form);
+    model.setTypedKeysOnly(true);
+    TextBox box(form), plain(form), other(form);
+    box.copyFrom(model); // cells are loaded from their template
+    ASSERT_TRUE(box.TypedKeysOnly());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.area()));
+    QGuiApplication::clipboard()->setText(QStringLiteral("XYZ"));
+
+    struct Road {
+        const char *what;
+        std::function<void(QWidget *)> bring;
+        QString kept = QStringLiteral("k"); // what the box kept to typed keys holds after it
+    };
+    const std::vector<Road> roads = {
+        {"Ctrl+V", [](QWidget *w) { QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [](QWidget *w) { QTest::keyClick(w, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"a drop", [](QWidget *w) { dropText(w, QStringLiteral("XYZ")); }},
+        {"a key carrying a word",
+         [](QWidget *w) { QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QStringLiteral("XYZ"), {}); }},
+        {"an input method committing a word",
+         [](QWidget *w) {
+             QInputMethodEvent commit;
+             commit.setCommitString(QStringLiteral("XYZ"));
+             QApplication::sendEvent(w, &commit);
+         }},
+        {"Ctrl+Z after a typed key", [](QWidget *w) {
+             QTest::keyClick(w, Qt::Key_Backspace);
+             QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+         }, QString()},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.what);
+        for (TextBox *b : {&box, &plain}) {
+            b->setText(QString());
+            b->setFocus();
+            ASSERT_TRUE(b->hasFocus());
+            typeText(b->widget(), QStringLiteral("k"));
+            ASSERT_EQ(b->Text(), QStringLiteral("k"));
+            road.bring(b->widget());
+        }
+        EXPECT_EQ(box.Text(), road.kept);
+        EXPECT_NE(plain.Text(), road.kept) << "the road brings no text at all";
+    }
+    EXPECT_FALSE(box.widget()->acceptDrops());
+    EXPECT_TRUE(plain.widget()->acceptDrops());
+
+    // Keys sent to the box while another one has the focus.
+    box.setText(QString());
+    other.setFocus();
+    typeText(box.widget(), QStringLiteral("m"));
+    EXPECT_EQ(box.Text(), QString());
+    box.setFocus();
+    typeText(box.widget(), QStringLiteral("ç"));
+    EXPECT_EQ(box.Text(), QStringLiteral("ç"));
+}
+
+TEST(TextBoxFocus, AHandlerThatMovesTheFocusOnLeavesNoCaretBehind)
+{
+    // A caret that blinks fast.
+    QGuiApplication::styleHints()->setCursorFlashTime(40);
+    Form form;
+    form.setClientSize(3000, 1500);
+    TextBox passer(form), keeper(form), start(form);
+    passer.move(0, 0, 600, 300);
+    keeper.move(900, 0, 600, 300);
+    start.move(1800, 0, 600, 300);
+    int gotFocus = 0;
+    passer.GotFocus = [&] {
+        ++gotFocus;
+        keeper.setFocus();
+    };
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.area()));
+    start.setFocus();
+    gotFocus = 0;
+
+    passer.setFocus();
+    EXPECT_EQ(gotFocus, 1);
+    EXPECT_TRUE(keeper.hasFocus());
+    EXPECT_TRUE(caretBlinks(keeper.widget())) << "the caret of the box with the focus";
+    EXPECT_FALSE(caretBlinks(passer.widget())) << "a caret left in the box that passed the focus on";
+    QGuiApplication::styleHints()->setCursorFlashTime(1000);
+}
+
+// A timer ticks only while it is enabled; a test steps it with elapse,
+// which does nothing to a timer that is off.
+TEST(TimerTicks, OnlyWhileEnabledAndElapseStepsOneInterval)
+{
+    platform::Timer timer;
+    int ticks = 0;
+    timer.OnTimer = [&] { ++ticks; };
+    timer.setInterval(20);
+    timer.elapse();
+    QTest::qWait(50);
+    EXPECT_EQ(ticks, 0);
+
+    timer.setEnabled(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 1; }, 5000));
+    timer.setEnabled(false);
+    ticks = 0;
+    timer.elapse();
+    EXPECT_EQ(ticks, 0);
+
+    timer.setInterval(60000);
+    timer.setEnabled(true);
+    timer.elapse();
+    timer.elapse();
+    EXPECT_EQ(ticks, 2);
+    EXPECT_TRUE(timer.Enabled());
+}
+
 // ---------------------------------------------------------------- Units
 
 TEST(ControlUnits, FollowTheContainerTwipsOnAWindowAndOnATwipsBoxPixelsOnAPixelBox)
@@ -193,6 +315,30 @@ TEST(LabelAutoSize, FitsTheTextAndFollowsEveryNewCaption)
         EXPECT_LE(size.width(), fm.horizontalAdvance(caption) + 2) << caption.toStdString();
         EXPECT_GE(size.height(), fm.height()) << caption.toStdString();
         EXPECT_LE(size.height(), fm.height() + 2) << caption.toStdString();
+    }
+
+    // Every line whole: a label of its own size shows all the ink that the
+    // same label shows with room to spare (the descenders of the last line
+    // included).
+    const auto ink = [](const QImage &image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        return dark;
+    };
+    Label roomy(form);
+    roomy.setFont(label.Font());
+    roomy.move(0, 900, 3000, 1500);
+    for (const QString &caption : {QStringLiteral("paixão gaúcha"),
+                                   QStringLiteral("paixão gaúcha") + QChar(13) + QStringLiteral("jogo pygmy"),
+                                   QStringLiteral("um\r\ndois\rtrês gjpqy")}) {
+        SCOPED_TRACE(caption.toStdString());
+        label.setCaption(caption);
+        roomy.setCaption(caption);
+        const int shown = ink(label.widget()->grab().toImage());
+        EXPECT_GT(shown, 0);
+        EXPECT_EQ(shown, ink(roomy.widget()->grab().toImage()));
     }
 
     // Without AutoSize the label keeps the size it was given.
@@ -302,14 +448,25 @@ TEST_F(MouseEvents, MoveReportsTheSetOfButtonsHeld)
     }
 }
 
-TEST(MouseEventsInABox, ReachTheControlUnderThePointerAndNotTheBox)
-{
+// A label and a text box in a picture box of a window.
+class ControlsInABox : public ::testing::Test {
+protected:
+    ControlsInABox()
+    {
+        form.setClientSize(3000, 3000);
+        box.move(0, 0, 3000, 3000);
+        label.move(150, 150, 750, 750);
+        text.move(1500, 150, 750, 300);
+    }
+
     Form form;
-    form.setClientSize(3000, 3000);
-    PictureBox box(form);
-    box.move(0, 0, 1500, 1500);
-    Label label(box);
-    label.move(150, 150, 750, 750);
+    PictureBox box{form};
+    Label label{box};
+    TextBox text{box};
+};
+
+TEST_F(ControlsInABox, MouseEventsReachTheControlUnderThePointerAndNotTheBox)
+{
     MouseLog boxLog, labelLog;
     boxLog.attach(box);
     labelLog.attach(label);
@@ -323,6 +480,52 @@ TEST(MouseEventsInABox, ReachTheControlUnderThePointerAndNotTheBox)
     EXPECT_EQ(labelLog.entries, (std::vector<MouseLog::Entry>{
                                     {"Down", 1, 30, 45}, {"Up", 1, 30, 45}, {"Click", 0, 0, 0}, {"Move", 0, 60, 75}}));
     EXPECT_TRUE(boxLog.entries.empty());
+}
+
+// A disabled control, or a control in a disabled box, raises no event; once
+// enabled again it raises them all.
+TEST_F(ControlsInABox, ADisabledControlRaisesNoMouseOrKeyEvent)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.area()));
+
+    QStringList raised;
+    for (platform::Control *c : {static_cast<platform::Control *>(&label), static_cast<platform::Control *>(&text)}) {
+        const QString name = c == &label ? QStringLiteral("label ") : QStringLiteral("text ");
+        c->Click = [&raised, name] { raised << name + "Click"; };
+        c->DblClick = [&raised, name] { raised << name + "DblClick"; };
+        c->MouseDown = [&raised, name](int, int, double, double) { raised << name + "Down"; };
+        c->MouseUp = [&raised, name](int, int, double, double) { raised << name + "Up"; };
+        c->MouseMove = [&raised, name](int, int, double, double) { raised << name + "Move"; };
+        c->KeyPress = [&raised, name](const QString &) { raised << name + "Key"; };
+    }
+    const auto everything = [&](platform::Control &c) {
+        QWidget *w = c.widget();
+        QTest::mouseClick(w, Qt::LeftButton);
+        QTest::mouseDClick(w, Qt::LeftButton);
+        QMouseEvent move(QEvent::MouseMove, QPointF(4, 4), QPointF(w->mapToGlobal(QPoint(4, 4))), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+        QTest::keyClick(w, Qt::Key_A);
+    };
+
+    for (const char *how : {"itself", "its box"}) {
+        SCOPED_TRACE(how);
+        for (platform::Control *c : {static_cast<platform::Control *>(&label), static_cast<platform::Control *>(&text)}) {
+            raised.clear();
+            platform::Control &off = std::string(how) == "itself" ? *c : static_cast<platform::Control &>(box);
+            off.setEnabled(false);
+            everything(*c);
+            EXPECT_EQ(raised, QStringList());
+            off.setEnabled(true);
+            everything(*c);
+            const QString name = c == &label ? QStringLiteral("label ") : QStringLiteral("text ");
+            QStringList all;
+            for (const char *event : {"Down", "Up", "Click", "DblClick", "Move", "Key"})
+                all << name + QLatin1String(event);
+            EXPECT_EQ(raised, all);
+        }
+    }
 }
 
 TEST(MouseEventsOnAPixelBox, ReportPixelsOfTheBox)

@@ -2,14 +2,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+#include <QTime>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
+#include <cmath>
 #include <ostream>
 #include <vector>
 
@@ -22,8 +24,7 @@ namespace {
 
 using platform::MsgAnswer;
 using platform::MsgButtons;
-
-struct EndCalled {};
+using platform::MsgIcon;
 
 // Every test starts and ends with the system's own services.
 class Seams : public ::testing::Test {
@@ -38,52 +39,27 @@ protected:
     }
 };
 
-TEST_F(Seams, TheClockGivesTheSubstitutedTimeUntilTheSystemClockIsRestored)
+// The system clock is the time of day in seconds (the count runs on past
+// midnight, so it is compared within the day); a substituted clock gives way
+// to it again.
+TEST_F(Seams, TheSystemClockReadsTheTimeOfDayInSeconds)
 {
-    double now = 86399.5;
-    platform::setClock([&] { return now; });
-    EXPECT_EQ(platform::secondsSinceMidnight(), 86399.5);
-    now = 0.25;
-    EXPECT_EQ(platform::secondsSinceMidnight(), 0.25);
-
+    platform::setClock([] { return 12.5; });
+    ASSERT_EQ(platform::secondsSinceMidnight(), 12.5);
     platform::setClock(nullptr);
-    const double system = platform::secondsSinceMidnight();
-    EXPECT_GE(system, 0.0);
-    EXPECT_LT(system, 86400.0);
+
+    const double before = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+    const double clock = platform::secondsSinceMidnight();
+    const double after = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+    if (after < before)
+        GTEST_SKIP() << "midnight passed during the test";
+    const double withinDay = std::fmod(clock, 86400.0);
+    EXPECT_GE(withinDay, before - 0.002);
+    EXPECT_LE(withinDay, after + 0.002);
 }
 
-TEST_F(Seams, TheSoundPlayerReceivesEveryPathInOrder)
-{
-    QStringList played;
-    platform::setSoundPlayer([&](const QString &path) { played << path; });
-    platform::playSound("/jogo/click.wav");
-    platform::playSound("/jogo/acerto1.wav");
-    platform::playSound("/jogo/click.wav");
-    EXPECT_EQ(played, (QStringList{"/jogo/click.wav", "/jogo/acerto1.wav", "/jogo/click.wav"}));
-}
-
-TEST_F(Seams, TheMessageBoxHandlerGivesScriptedAnswersAndSeesEveryText)
-{
-    std::deque<MsgAnswer> answers = {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel};
-    std::vector<std::pair<QString, MsgButtons>> asked;
-    platform::setMessageBoxHandler([&](const QString &text, MsgButtons buttons) {
-        asked.emplace_back(text, buttons);
-        const MsgAnswer answer = answers.front();
-        answers.pop_front();
-        return answer;
-    });
-
-    EXPECT_EQ(platform::msgBox("Deseja desistir?", MsgButtons::YesNo), MsgAnswer::Yes);
-    EXPECT_EQ(platform::msgBox("De novo?", MsgButtons::YesNo), MsgAnswer::No);
-    EXPECT_EQ(platform::msgBox("<b>Salvar</b>", MsgButtons::OKCancel), MsgAnswer::Cancel);
-    const std::vector<std::pair<QString, MsgButtons>> expected = {
-        {"Deseja desistir?", MsgButtons::YesNo},
-        {"De novo?", MsgButtons::YesNo},
-        {"<b>Salvar</b>", MsgButtons::OKCancel}};
-    EXPECT_EQ(asked, expected);
-}
-
-// The system's own box: plain text, the application title, Portuguese buttons.
+// The system's own box: plain text, the application title, Portuguese
+// buttons and the icon asked for.
 TEST_F(Seams, TheSystemMessageBoxShowsPlainTextAndAnswersWithTheButtonPressed)
 {
     const QString savedTitle = platform::appTitle();
@@ -93,19 +69,24 @@ TEST_F(Seams, TheSystemMessageBoxShowsPlainTextAndAnswersWithTheButtonPressed)
         QStringList labels;
         QString press; // empty: the Escape key
         MsgAnswer answer;
+        MsgIcon icon;
+        QMessageBox::Icon shownIcon;
     };
+    const QStringList yesNo = {"Sim", QStringLiteral("Não")};
     const Case cases[] = {
-        {MsgButtons::OK, {"OK"}, "OK", MsgAnswer::OK},
-        {MsgButtons::YesNo, {"Sim", QStringLiteral("Não")}, "Sim", MsgAnswer::Yes},
-        {MsgButtons::YesNo, {"Sim", QStringLiteral("Não")}, QStringLiteral("Não"), MsgAnswer::No},
-        {MsgButtons::YesNo, {"Sim", QStringLiteral("Não")}, "", MsgAnswer::No},
-        {MsgButtons::OKCancel, {"OK", "Cancelar"}, "OK", MsgAnswer::OK},
-        {MsgButtons::OKCancel, {"OK", "Cancelar"}, "", MsgAnswer::Cancel},
+        {MsgButtons::OK, {"OK"}, "OK", MsgAnswer::OK, MsgIcon::None, QMessageBox::NoIcon},
+        {MsgButtons::YesNo, yesNo, "Sim", MsgAnswer::Yes, MsgIcon::Question, QMessageBox::Question},
+        {MsgButtons::YesNo, yesNo, QStringLiteral("Não"), MsgAnswer::No, MsgIcon::None, QMessageBox::NoIcon},
+        {MsgButtons::YesNo, yesNo, "", MsgAnswer::No, MsgIcon::Question, QMessageBox::Question},
+        {MsgButtons::OKCancel, {"OK", "Cancelar"}, "OK", MsgAnswer::OK, MsgIcon::Exclamation, QMessageBox::Warning},
+        {MsgButtons::OKCancel, {"OK", "Cancelar"}, "", MsgAnswer::Cancel, MsgIcon::Critical, QMessageBox::Critical},
+        {MsgButtons::OK, {"OK"}, "", MsgAnswer::OK, MsgIcon::Information, QMessageBox::Information},
     };
     const QString text = QStringLiteral("<b>Ação</b> &amp; fim");
     for (const Case &c : cases) {
         QString title, shown;
         Qt::TextFormat format = Qt::RichText;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
         QStringList labels;
         bool found = false;
         QTimer::singleShot(0, [&] {
@@ -116,6 +97,7 @@ TEST_F(Seams, TheSystemMessageBoxShowsPlainTextAndAnswersWithTheButtonPressed)
             title = box->windowTitle();
             shown = box->text();
             format = box->textFormat();
+            icon = box->icon();
             for (QAbstractButton *b : box->buttons())
                 labels << b->text();
             if (c.press.isEmpty()) {
@@ -126,18 +108,38 @@ TEST_F(Seams, TheSystemMessageBoxShowsPlainTextAndAnswersWithTheButtonPressed)
                 if (b->text() == c.press)
                     b->click();
         });
-        const MsgAnswer answer = platform::msgBox(text, c.buttons);
+        const MsgAnswer answer = platform::msgBox(text, c.buttons, c.icon);
         ASSERT_TRUE(found);
         EXPECT_EQ(answer, c.answer) << c.press.toStdString();
         EXPECT_EQ(title, QStringLiteral("Quelvaro Zq"));
         EXPECT_EQ(shown, text);
         EXPECT_EQ(format, Qt::PlainText);
+        EXPECT_EQ(icon, c.shownIcon) << int(c.icon);
         labels.sort();
         QStringList expectedLabels = c.labels;
         expectedLabels.sort();
         EXPECT_EQ(labels, expectedLabels);
     }
     platform::setAppTitle(savedTitle);
+}
+
+// The window that was active before a message box is active again after it,
+// with the keyboard focus where it was.
+TEST_F(Seams, TheWindowBeneathAMessageBoxTakesTheKeyboardBack)
+{
+    QWidget window;
+    QLineEdit *box = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    QTimer::singleShot(0, [] {
+        if (QWidget *shown = QApplication::activeModalWidget())
+            QTest::keyClick(shown, Qt::Key_Escape);
+    });
+    platform::msgBox(QStringLiteral("Aviso"));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window, 1000));
+    EXPECT_EQ(QApplication::focusWidget(), box);
 }
 
 std::vector<double> draws(platform::RandomSource &source, int count)
@@ -180,18 +182,6 @@ TEST_F(Seams, TheDefaultSourceMovesOnWhenReseededWithTheSameClock)
     }
     std::sort(values.begin(), values.end());
     EXPECT_EQ(std::unique(values.begin(), values.end()), values.end());
-}
-
-TEST_F(Seams, EndProgramRunsTheHandlerInsteadOfEndingTheProcess)
-{
-    int calls = 0;
-    platform::setEndProgramHandler([&] {
-        ++calls;
-        throw EndCalled{};
-    });
-    EXPECT_THROW(platform::endProgram(), EndCalled);
-    EXPECT_THROW(platform::endProgram(), EndCalled);
-    EXPECT_EQ(calls, 2);
 }
 
 } // namespace

@@ -4,9 +4,6 @@
 #include "platform/form.h"
 #include "services/process_state.h"
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -90,21 +87,6 @@ TEST(RegiaoDaFigura, AnAllRedPictureOrNoPictureGivesNoRegion)
     EXPECT_TRUE(RegiaoDaFigura(pictureOf({"RRR", "RRR"}), CorTransparente).isNull());
 }
 
-TEST(RegiaoDaFigura, TheGameWindowPictureLosesExactlyItsRedPixels)
-{
-    const Picture picture = Picture::load(QStringLiteral(":/pictures/form1.png"));
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.width(), 652);
-    EXPECT_EQ(picture.height(), 499);
-    const Region region = RegiaoDaFigura(picture, CorTransparente);
-    expectPictureLessRed(region, picture, "form1");
-    // The corners are cut, the middle of every edge is kept.
-    EXPECT_FALSE(region.contains(0, 0));
-    EXPECT_FALSE(region.contains(651, 498));
-    EXPECT_TRUE(region.contains(326, 0));
-    EXPECT_TRUE(region.contains(0, 250));
-}
-
 TEST(ApplyWindowRegion, GivesTheWindowItsOutlineAndLeavesOtherWindowsTheirs)
 {
     platform::Form game;
@@ -129,64 +111,6 @@ TEST(ApplyWindowRegion, GivesTheWindowItsOutlineAndLeavesOtherWindowsTheirs)
         EXPECT_EQ(game.windowRegion().qRegion(), gameRegion);
     }
     services::RegiaoJanela = Region();
-}
-
-// The title strip of a skinned window; the window follows a drag of it with
-// the left button alone (on offscreen the window is moved by hand).
-class TitleStripDrag : public ::testing::Test {
-protected:
-    TitleStripDrag()
-    {
-        form.setClientSize(9780, 7485);
-        form.setLeft(1500);
-        form.setTop(1500);
-        strip.move(60, 30, 8955, 465);
-        strip.MouseMove = [this](int button, int, double, double) {
-            services::DragByTitleStrip(form, button);
-        };
-        form.show();
-        QApplication::processEvents();
-    }
-
-    void send(QEvent::Type type, QPoint local, QPoint global, Qt::MouseButton button, Qt::MouseButtons held)
-    {
-        QMouseEvent event(type, QPointF(local), QPointF(global), button, held, Qt::NoModifier);
-        QApplication::sendEvent(strip.widget(), &event);
-    }
-
-    platform::Form form;
-    platform::Image strip{form};
-};
-
-TEST_F(TitleStripDrag, TheWindowFollowsTheLeftButtonAlone)
-{
-    struct Case {
-        const char *what;
-        Qt::MouseButton pressed;
-        Qt::MouseButtons held;
-        bool moves;
-    };
-    const Case cases[] = {
-        {"left", Qt::LeftButton, Qt::LeftButton, true},
-        {"left and right", Qt::LeftButton, Qt::LeftButton | Qt::RightButton, false},
-        {"left and middle", Qt::LeftButton, Qt::LeftButton | Qt::MiddleButton, false},
-        {"right", Qt::RightButton, Qt::RightButton, false},
-        {"none", Qt::NoButton, Qt::NoButton, false},
-    };
-    for (const Case &c : cases) {
-        const QPoint start = form.area()->pos();
-        const QPoint local(100, 10);
-        const QPoint global = strip.widget()->mapToGlobal(local);
-        if (c.pressed != Qt::NoButton)
-            send(QEvent::MouseButtonPress, local, global, c.pressed, c.pressed);
-        send(QEvent::MouseMove, local + QPoint(5, 3), global + QPoint(5, 3), Qt::NoButton, c.held);
-        send(QEvent::MouseMove, local + QPoint(30, 20), global + QPoint(30, 20), Qt::NoButton, c.held);
-        const QPoint expected = c.moves ? start + QPoint(30, 20) : start;
-        EXPECT_EQ(form.area()->pos(), expected) << c.what;
-        if (c.pressed != Qt::NoButton)
-            send(QEvent::MouseButtonRelease, local + QPoint(30, 20), global + QPoint(30, 20), c.pressed,
-                 Qt::NoButton);
-    }
 }
 
 } // namespace

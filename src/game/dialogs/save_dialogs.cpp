@@ -105,7 +105,7 @@ void FrmSalvar::slotChosen(int k)
     const bool ocupado = slotFilled(k);
     if (ocupado
         && platform::msgBox(QStringLiteral("Deseja sobregravar ") + atual + QStringLiteral("?"),
-                            platform::MsgButtons::YesNo)
+                            platform::MsgButtons::YesNo, platform::MsgIcon::Question)
                == platform::MsgAnswer::No) {
         unload();
         return;
