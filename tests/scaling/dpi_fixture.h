@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 
 #include <optional>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
 
 namespace scaling_test {
 
@@ -42,5 +46,18 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// A DPI above 96 and the factor that fits the windows back to their
+// pictures there.
+struct Factor {
+    int dpi;
+    double factor;
+};
+
+inline void PrintTo(const Factor &f, std::ostream *out) { *out << f.dpi << " DPI"; }
+
+// The DPIs the tests run the windows at, named for their value.
+inline auto aboveNinetySix() { return ::testing::Values(Factor{120, 0.8}, Factor{144, 2.0 / 3.0}); }
+inline std::string dpiName(const ::testing::TestParamInfo<Factor> &info) { return "At" + std::to_string(info.param.dpi); }
 
 } // namespace scaling_test

@@ -60,11 +60,6 @@ public:
     platform::Label onCanvas;
 };
 
-struct Factor {
-    int dpi;
-    double factor;
-};
-
 class PPPTest : public ::testing::TestWithParam<Factor> {};
 
 TEST_P(PPPTest, FitsTheWindowToItsPictureAndScalesEveryControlAlike)
@@ -121,7 +116,7 @@ TEST_P(PPPTest, FitsTheWindowToItsPictureAndScalesEveryControlAlike)
     EXPECT_EQ(w.label.widget()->font().pixelSize(), 11);
 }
 
-INSTANTIATE_TEST_SUITE_P(AboveNinetySix, PPPTest, ::testing::Values(Factor{120, 0.8}, Factor{144, 2.0 / 3.0}));
+INSTANTIATE_TEST_SUITE_P(, PPPTest, aboveNinetySix(), dpiName);
 
 TEST(PPPRecord, HoldsEachControlsPlacementInTheOrderOfTheWindowsControls)
 {

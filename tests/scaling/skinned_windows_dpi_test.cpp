@@ -122,11 +122,6 @@ TEST_F(SkinnedWindowsDpiTest, WithoutTheValueEveryDialogFitsItsPicture)
         EXPECT_EQ(windows.at(same).pixels, standard.at(same).pixels) << same;
 }
 
-struct Factor {
-    int dpi;
-    double factor;
-};
-
 class SkinnedWindowsAboveNinetySix : public SkinnedWindowsDpiTest, public ::testing::WithParamInterface<Factor> {};
 
 TEST_P(SkinnedWindowsAboveNinetySix, StandOnTheSamePixelsAsAtNinetySix)
@@ -178,7 +173,7 @@ TEST_P(SkinnedWindowsAboveNinetySix, TheGameWindowsControlsStandOverTheirPainted
     game::destroyForm1();
 }
 
-INSTANTIATE_TEST_SUITE_P(Dpi, SkinnedWindowsAboveNinetySix, ::testing::Values(Factor{120, 0.8}, Factor{144, 2.0 / 3.0}));
+INSTANTIATE_TEST_SUITE_P(, SkinnedWindowsAboveNinetySix, aboveNinetySix(), dpiName);
 
 } // namespace
 } // namespace scaling_test
