@@ -83,6 +83,9 @@ public:
 
 private:
     void Class_Initialize();
+    // The path with every long root name replaced by its short name, or
+    // every short one by its long one, wherever it stands, ignoring case.
+    static QString renamedRoots(const QString &sPath, bool toLongNames);
     uint32_t ParseKeyPath(const QString &sPath, QString &sSubKey);
     // Appends the block of one key, and of its subkeys, to the file's text.
     bool ExportKey(const QString &sPath, QString &sRegFile, bool IncludeSubkeys,
