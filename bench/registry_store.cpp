@@ -1,7 +1,7 @@
 // Times of the registry store and of the registry text files on large
 // files: reading a "registry.dat" of 20,000 keys (nearly 1 MB) and one of the
 // largest size the store reads, one change written back, listing 20,000
-// subkeys, and exporting and importing them.  Goal: each step under one
+// subkeys, and exporting, importing and deleting them.  Goal: each step under one
 // second (the store is read whole at the first registry call).
 
 #include "platform/registry.h"
@@ -73,6 +73,12 @@ int main(int argc, char **argv)
     std::printf("export: %lld bytes\n", static_cast<long long>(QFile(exported).size()));
     platform::setRegistryFile(dir.filePath(QStringLiteral("empty.dat")));
     report("20,000 keys imported into an empty store", millisecondsOf([&] { reg.ImportFromReg(exported); }));
+    QByteArray deletions = "REGEDIT4\r\n\r\n";
+    for (int k = 1; k <= 20000; ++k)
+        deletions += "[-HKEY_CURRENT_USER\\Software\\Chave" + QByteArray::number(k) + "]\r\n";
+    const QString deleting = dir.filePath(QStringLiteral("delete.reg"));
+    writeFile(deleting, deletions);
+    report("20,000 keys deleted by an import", millisecondsOf([&] { reg.ImportFromReg(deleting); }));
 
     // The largest store that is read: small keys up to the limit.
     QByteArray full = "QUELVAROZQ REGISTRY 1\r\n";

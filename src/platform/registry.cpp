@@ -58,6 +58,7 @@ struct Value {
     QString name;
     uint32_t type = REG_NONE;
     QByteArray data;
+    bool removed = false;
 };
 
 // A name as an index looks it up: ignoring case one character at a time, as
@@ -90,7 +91,10 @@ using NameIndex = QHash<Name, qsizetype>;
 // with thousands of them is read and changed as fast as a small one.
 struct Key {
     QString name;
-    std::vector<Value> values; // in the order first set
+    // In the order first set; a deleted value stays as removed until the
+    // values are next listed or written, so that deleting is quick.
+    std::vector<Value> values;
+    qsizetype removedValues = 0;
     NameIndex valueAt;
     std::vector<Key> subkeys; // in the order created
     NameIndex subkeyAt;
@@ -219,17 +223,42 @@ void addValue(Key &key, Value v)
     key.values.push_back(std::move(v));
 }
 
-// Takes the entry named name out of list and renumbers the index.
-template <typename Entry>
-void removeEntry(std::vector<Entry> &list, NameIndex &index, const QString &name)
+void removeSubkey(Key &parent, const QString &name)
 {
-    const auto at = index.constFind(Name{name});
-    if (at == index.cend())
+    const auto at = parent.subkeyAt.constFind(Name{name});
+    if (at == parent.subkeyAt.cend())
         return;
-    list.erase(list.begin() + *at);
-    index.clear();
-    for (qsizetype i = 0; i < qsizetype(list.size()); ++i)
-        index.insert(Name{list[size_t(i)].name}, i);
+    const auto place = size_t(*at);
+    parent.subkeyAt.erase(at);
+    if (place + 1 != parent.subkeys.size()) {
+        parent.subkeys[place] = std::move(parent.subkeys.back());
+        parent.subkeyAt[Name{parent.subkeys[place].name}] = qsizetype(place);
+    }
+    parent.subkeys.pop_back();
+    parent.order.clear();
+}
+
+void removeValue(Key &key, const QString &name)
+{
+    const auto at = key.valueAt.constFind(Name{name});
+    if (at == key.valueAt.cend())
+        return;
+    key.values[size_t(*at)].removed = true;
+    key.valueAt.erase(at);
+    ++key.removedValues;
+}
+
+// The values of key that are not removed, in their order.
+const std::vector<Value> &liveValues(Key &key)
+{
+    if (key.removedValues > 0) {
+        std::erase_if(key.values, [](const Value &v) { return v.removed; });
+        key.removedValues = 0;
+        key.valueAt.clear();
+        for (std::size_t i = 0; i < key.values.size(); ++i)
+            key.valueAt.insert(Name{key.values[i].name}, qsizetype(i));
+    }
+    return key.values;
 }
 
 // The subkeys of key, alphabetically ignoring case.
@@ -368,9 +397,10 @@ bool parseHexList(const QByteArray &text, QByteArray *out)
 
 void writeKey(QByteArray &out, const QByteArray &path, Key &key, bool isRoot)
 {
-    if (!key.values.empty() || (key.subkeys.empty() && !isRoot)) {
+    const std::vector<Value> &values = liveValues(key);
+    if (!values.empty() || (key.subkeys.empty() && !isRoot)) {
         out += '[' + path + "]\r\n";
-        for (const Value &v : key.values) {
+        for (const Value &v : values) {
             out += '"' + escaped(toAnsi(v.name)) + "\"=";
             if (v.type == REG_SZ) {
                 out += '"' + escaped(v.data) + '"';
@@ -717,8 +747,7 @@ int32_t regDeleteKey(HKEY key, const QString &subKey)
             return ERROR_ACCESS_DENIED;
         return changed(r, [&](Tree &tree) {
             Key *parent = find(tree, base.root, path.mid(0, path.size() - 1));
-            removeEntry(parent->subkeys, parent->subkeyAt, path.last());
-            parent->order.clear();
+            removeSubkey(*parent, path.last());
             return ERROR_SUCCESS;
         });
     });
@@ -732,7 +761,7 @@ int32_t regDeleteValue(HKEY key, const QString &name)
             return ERROR_FILE_NOT_FOUND;
         return changed(r, [&](Tree &tree) {
             Key *target = find(tree, open.root, open.path);
-            removeEntry(target->values, target->valueAt, n);
+            removeValue(*target, n);
             return ERROR_SUCCESS;
         });
     });
@@ -794,9 +823,10 @@ int32_t regEnumKeyEx(HKEY key, uint32_t index, QString *name)
 int32_t regEnumValue(HKEY key, uint32_t index, QString *name, uint32_t *type, QByteArray *data)
 {
     return onKey(key, KEY_QUERY_VALUE, [&](Registry &, const OpenKey &, Key &k) {
-        if (index >= k.values.size())
+        const std::vector<Value> &values = liveValues(k);
+        if (index >= values.size())
             return ERROR_NO_MORE_ITEMS;
-        const Value &v = k.values[index];
+        const Value &v = values[index];
         if (name)
             *name = v.name;
         if (type)

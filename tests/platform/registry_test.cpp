@@ -379,13 +379,27 @@ TEST_F(RegistryTest, ThousandsOfKeysAndValuesAreFoundListedAndDeleted)
     ASSERT_EQ(listedValues.size(), 5000);
     EXPECT_EQ(listedValues[4321], QStringLiteral("v4321"));
 
+    // Deleted in a batch, listed before and after the store is read again.
+    RegistryBatch batch;
     ASSERT_EQ(regDeleteKey(HKEY_CURRENT_USER, QStringLiteral("S\\K10000")), ERROR_SUCCESS);
     HKEY key = 0;
     ASSERT_EQ(regOpenKey(HKEY_CURRENT_USER, QStringLiteral("Valores"), &key), ERROR_SUCCESS);
     EXPECT_EQ(regDeleteValue(key, QStringLiteral("V2500")), ERROR_SUCCESS);
     regCloseKey(key);
-    setRegistryFile(file());
-    EXPECT_EQ(subkeys(HKEY_CURRENT_USER, QStringLiteral("S")).size(), 19999);
+    for (const bool reread : {false, true}) {
+        SCOPED_TRACE(reread ? "read again" : "in memory");
+        if (reread) {
+            ASSERT_TRUE(batch.commit());
+            setRegistryFile(file());
+        }
+        const QStringList keysLeft = subkeys(HKEY_CURRENT_USER, QStringLiteral("S"));
+        ASSERT_EQ(keysLeft.size(), 19999);
+        EXPECT_EQ(keysLeft[9999], keyName(9999));
+        EXPECT_EQ(keysLeft[10000], keyName(10001));
+        const QStringList valuesLeft = valueNames(HKEY_CURRENT_USER, QStringLiteral("Valores"));
+        ASSERT_EQ(valuesLeft.size(), 4999);
+        EXPECT_EQ(valuesLeft[2500], QStringLiteral("v2501"));
+    }
     EXPECT_EQ(subkeys(HKEY_CURRENT_USER, QStringLiteral("S\\K10000")), QStringList{QStringLiteral("<missing>")});
     for (int k : {1, 9001, 10001, 19001})
         EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("S\\") + keyName(k), QStringLiteral("v")),
