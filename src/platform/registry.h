@@ -19,10 +19,10 @@
 //   deleting the key itself DELETE.
 //
 // The file is read once and kept in memory; it is read again when it changed
-// on disk.  A file larger than a few megabytes, or anything but a regular
-// file, counts as damaged.  Every change replaces the whole file in one step (a new file
+// on disk.  Every change replaces the whole file in one step (a new file
 // renamed over the old one); when the file cannot be written the change is
-// refused and nothing changes.  A missing or damaged file reads as an empty
+// refused and nothing changes.  A file larger than 1 MB, or anything but a
+// regular file, counts as damaged.  A missing or damaged file reads as an empty
 // registry; a damaged one is kept beside the new one as "registry.dat.damaged"
 // when the registry is next written.  Whatever the file holds, the registry
 // always has what Windows has and the program reads: under
