@@ -6,6 +6,8 @@
 #include "services/ini_reading.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include <algorithm>
 #include <tuple>
@@ -35,6 +37,27 @@ int leadingNumber(const QString &field)
     return number;
 }
 
+// A reply of the form the update endpoint gives: one line (the download
+// control ends it with CR LF; the server may end it with LF) that begins
+// with the separator and holds three fields: one that is not read, the
+// version offered as numbers joined by dots (major.minor, and .revision),
+// and the download link.  A separator at the line's end closes the link.
+bool isUpdateReply(QString reply)
+{
+    if (reply.endsWith(QLatin1String("\r\n")))
+        reply.chop(2);
+    if (reply.endsWith(QLatin1Char('\n')))
+        reply.chop(1);
+    if (!reply.startsWith(SeparadorCampos) || reply.contains(QLatin1Char('\r')) || reply.contains(QLatin1Char('\n')))
+        return false;
+    reply.remove(0, SeparadorCampos.size());
+    if (reply.endsWith(SeparadorCampos))
+        reply.chop(SeparadorCampos.size());
+    const QStringList fields = reply.split(SeparadorCampos);
+    static const QRegularExpression version(QStringLiteral("^[0-9]+(\\.[0-9]+){1,2}$"));
+    return fields.size() == 3 && version.match(fields[1]).hasMatch() && !fields[2].trimmed().isEmpty();
+}
+
 std::tuple<int, int, int> versionNumbers(const QString &version)
 {
     const QString dot = QStringLiteral(".");
@@ -57,7 +80,8 @@ QString FrmSobre::GetUpdate()
     if (site.isEmpty())
         return SemServidor;
     const QString reply = DL1.GetConteudo(updateAddress(site, platform::appTitle()));
-    if (!reply.contains(SeparadorCampos))
+    // Anything else is no answer: it is never shown to the player.
+    if (!isUpdateReply(reply))
         return SemConexao;
     const QString local = QStringLiteral("%1.%2.%3").arg(versao_.major).arg(versao_.minor).arg(versao_.revision);
     const QString remote = PegaCampo(reply, SeparadorCampos, 2);

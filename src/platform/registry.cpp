@@ -5,13 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QVarLengthArray>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -32,7 +34,8 @@
 // it exist through it.  In names and texts the bytes below 0x20, 0x7F, "%"
 // and the double quote are written as "%" and two hex digits, so that every
 // name and every text fits on its line.  A file that breaks any of this, or
-// lacks the last line, is damaged.
+// lacks the last line, is damaged; so is one larger than kMaxFileSize (far
+// more than the program ever stores) or anything but a regular file.
 
 namespace platform {
 namespace {
@@ -45,7 +48,8 @@ const std::array<const char *, RootCount> kRootNames = {
 
 const QByteArray kHeader("QUELVAROZQ REGISTRY 1");
 const QByteArray kEnd("END");
-constexpr qint64 kMaxFileSize = qint64(64) << 20;
+// Reading or writing a file of this size takes well under a second.
+constexpr qint64 kMaxFileSize = qint64(1) << 20;
 constexpr int kMaxValueNameLength = 16383;
 constexpr HKEY kFirstHandle = 0x100;
 constexpr HKEY kLastHandle = 0x7FFFFFF0;
@@ -54,12 +58,48 @@ struct Value {
     QString name;
     uint32_t type = REG_NONE;
     QByteArray data;
+    bool removed = false;
 };
 
+// A name as an index looks it up: ignoring case one character at a time, as
+// Windows compares names ("ß" is no "SS").
+struct Name {
+    QString text;
+};
+
+bool operator==(const Name &a, const Name &b)
+{
+    if (a.text.size() != b.text.size())
+        return false;
+    for (qsizetype i = 0; i < a.text.size(); ++i)
+        if (a.text[i].toUpper() != b.text[i].toUpper())
+            return false;
+    return true;
+}
+
+size_t qHash(const Name &name, size_t seed)
+{
+    QVarLengthArray<char16_t, 256> upper(name.text.size());
+    for (qsizetype i = 0; i < name.text.size(); ++i)
+        upper[i] = name.text[i].toUpper().unicode();
+    return qHash(QStringView(upper.constData(), upper.size()), seed);
+}
+
+using NameIndex = QHash<Name, qsizetype>;
+
+// Subkeys and values are found through indexes of their names, so that a key
+// with thousands of them is read and changed as fast as a small one.
 struct Key {
     QString name;
+    // In the order first set; a deleted value stays as removed until the
+    // values are next listed or written, so that deleting is quick.
     std::vector<Value> values;
-    std::vector<Key> subkeys; // in alphabetical order ignoring case
+    qsizetype removedValues = 0;
+    NameIndex valueAt;
+    std::vector<Key> subkeys; // in the order created
+    NameIndex subkeyAt;
+    // Places in subkeys, alphabetically ignoring case; built when listed.
+    std::vector<qsizetype> order;
 };
 
 using Tree = std::array<Key, RootCount>;
@@ -72,6 +112,7 @@ struct OpenKey {
 
 struct FileIdentity {
     bool exists = false;
+    bool regular = false;
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
@@ -82,7 +123,7 @@ struct FileIdentity {
         if (exists != o.exists)
             return false;
         return !exists
-               || (device == o.device && inode == o.inode && size == o.size
+               || (regular == o.regular && device == o.device && inode == o.inode && size == o.size
                    && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec);
     }
 
@@ -92,6 +133,7 @@ struct FileIdentity {
         struct stat st;
         if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
             id.exists = true;
+            id.regular = S_ISREG(st.st_mode);
             id.device = st.st_dev;
             id.inode = st.st_ino;
             id.size = st.st_size;
@@ -110,6 +152,9 @@ struct Registry {
     Tree tree;
     std::map<HKEY, OpenKey> handles;
     HKEY nextHandle = kFirstHandle;
+    // While a batch runs, changes stay in memory until it ends.
+    int batches = 0;
+    bool unsaved = false;
 };
 
 Registry &registry()
@@ -140,30 +185,16 @@ QString cString(const QString &text)
     return fromAnsi(toAnsi(nul < 0 ? text : text.left(nul)));
 }
 
-QString folded(const QString &name)
-{
-    return name.toUpper();
-}
-
-bool sameName(const QString &a, const QString &b)
-{
-    return a.size() == b.size() && folded(a) == folded(b);
-}
-
 Key *subkey(Key &key, const QString &name)
 {
-    for (Key &k : key.subkeys)
-        if (sameName(k.name, name))
-            return &k;
-    return nullptr;
+    const auto at = key.subkeyAt.constFind(Name{name});
+    return at == key.subkeyAt.cend() ? nullptr : &key.subkeys[size_t(*at)];
 }
 
 Value *value(Key &key, const QString &name)
 {
-    for (Value &v : key.values)
-        if (sameName(v.name, name))
-            return &v;
-    return nullptr;
+    const auto at = key.valueAt.constFind(Name{name});
+    return at == key.valueAt.cend() ? nullptr : &key.values[size_t(*at)];
 }
 
 Key *find(Tree &tree, int root, const QStringList &path)
@@ -179,13 +210,76 @@ Key *find(Tree &tree, int root, const QStringList &path)
 
 Key &addSubkey(Key &parent, const QString &name)
 {
-    const QString f = folded(name);
-    auto at = parent.subkeys.begin();
-    while (at != parent.subkeys.end() && folded(at->name) < f)
-        ++at;
-    Key k;
+    parent.subkeyAt.insert(Name{name}, qsizetype(parent.subkeys.size()));
+    parent.order.clear();
+    Key &k = parent.subkeys.emplace_back();
     k.name = name;
-    return *parent.subkeys.insert(at, std::move(k));
+    return k;
+}
+
+void addValue(Key &key, Value v)
+{
+    key.valueAt.insert(Name{v.name}, qsizetype(key.values.size()));
+    key.values.push_back(std::move(v));
+}
+
+void removeSubkey(Key &parent, const QString &name)
+{
+    const auto at = parent.subkeyAt.constFind(Name{name});
+    if (at == parent.subkeyAt.cend())
+        return;
+    const auto place = size_t(*at);
+    parent.subkeyAt.erase(at);
+    if (place + 1 != parent.subkeys.size()) {
+        parent.subkeys[place] = std::move(parent.subkeys.back());
+        parent.subkeyAt[Name{parent.subkeys[place].name}] = qsizetype(place);
+    }
+    parent.subkeys.pop_back();
+    parent.order.clear();
+}
+
+void removeValue(Key &key, const QString &name)
+{
+    const auto at = key.valueAt.constFind(Name{name});
+    if (at == key.valueAt.cend())
+        return;
+    key.values[size_t(*at)].removed = true;
+    key.valueAt.erase(at);
+    ++key.removedValues;
+}
+
+// The values of key that are not removed, in their order.
+const std::vector<Value> &liveValues(Key &key)
+{
+    if (key.removedValues > 0) {
+        std::erase_if(key.values, [](const Value &v) { return v.removed; });
+        key.removedValues = 0;
+        key.valueAt.clear();
+        for (std::size_t i = 0; i < key.values.size(); ++i)
+            key.valueAt.insert(Name{key.values[i].name}, qsizetype(i));
+    }
+    return key.values;
+}
+
+// The subkeys of key, alphabetically ignoring case.
+const std::vector<qsizetype> &alphabetical(Key &key)
+{
+    if (key.order.size() != key.subkeys.size()) {
+        std::vector<QString> names;
+        names.reserve(key.subkeys.size());
+        for (const Key &k : key.subkeys) {
+            QString upper = k.name;
+            for (QChar &c : upper)
+                c = c.toUpper();
+            names.push_back(upper);
+        }
+        key.order.resize(key.subkeys.size());
+        for (std::size_t i = 0; i < key.order.size(); ++i)
+            key.order[i] = qsizetype(i);
+        std::sort(key.order.begin(), key.order.end(),
+                  [&](qsizetype a, qsizetype b) { return names[size_t(a)] < names[size_t(b)]; });
+    }
+    return key.order;
 }
 
 Key &makePath(Tree &tree, int root, const QStringList &path)
@@ -226,7 +320,7 @@ void addBaseline(Tree &tree)
     const QString name = QStringLiteral("AppliedDPI");
     if (!value(metrics, name)) {
         const uint32_t dpi = 96;
-        metrics.values.push_back({name, REG_DWORD, QByteArray(reinterpret_cast<const char *>(&dpi), 4)});
+        addValue(metrics, {name, REG_DWORD, QByteArray(reinterpret_cast<const char *>(&dpi), 4)});
     }
 }
 
@@ -251,17 +345,6 @@ QByteArray escaped(const QByteArray &bytes)
         }
     }
     return out;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 bool unescaped(const QByteArray &text, QByteArray *out)
@@ -312,11 +395,12 @@ bool parseHexList(const QByteArray &text, QByteArray *out)
     return true;
 }
 
-void writeKey(QByteArray &out, const QByteArray &path, const Key &key, bool isRoot)
+void writeKey(QByteArray &out, const QByteArray &path, Key &key, bool isRoot)
 {
-    if (!key.values.empty() || (key.subkeys.empty() && !isRoot)) {
+    const std::vector<Value> &values = liveValues(key);
+    if (!values.empty() || (key.subkeys.empty() && !isRoot)) {
         out += '[' + path + "]\r\n";
-        for (const Value &v : key.values) {
+        for (const Value &v : values) {
             out += '"' + escaped(toAnsi(v.name)) + "\"=";
             if (v.type == REG_SZ) {
                 out += '"' + escaped(v.data) + '"';
@@ -332,11 +416,13 @@ void writeKey(QByteArray &out, const QByteArray &path, const Key &key, bool isRo
             out += "\r\n";
         }
     }
-    for (const Key &k : key.subkeys)
+    for (qsizetype at : alphabetical(key)) {
+        Key &k = key.subkeys[size_t(at)];
         writeKey(out, path + '\\' + escaped(toAnsi(k.name)), k, false);
+    }
 }
 
-QByteArray serialize(const Tree &tree)
+QByteArray serialize(Tree &tree)
 {
     QByteArray out = kHeader + "\r\n";
     for (int r = 0; r < RootCount; ++r)
@@ -391,7 +477,7 @@ bool parseValueLine(const QByteArray &line, Key &key)
     } else {
         return false;
     }
-    key.values.push_back(std::move(v));
+    addValue(key, std::move(v));
     return true;
 }
 
@@ -450,11 +536,14 @@ void load(Registry &r, const QString &file, const FileIdentity &id)
     r.tree = Tree();
     r.damaged = false;
     if (id.exists) {
-        QFile f(file);
-        bool ok = id.size <= kMaxFileSize && f.open(QIODevice::ReadOnly);
+        // A pipe or a device might never end, and a huge file would hold
+        // the program up: neither is read.
+        bool ok = id.regular && id.size <= kMaxFileSize;
         if (ok) {
+            QFile f(file);
+            const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.read(kMaxFileSize + 1) : QByteArray();
             Tree read;
-            ok = parse(f.readAll(), read);
+            ok = f.isOpen() && bytes.size() <= kMaxFileSize && parse(bytes, read);
             if (ok)
                 r.tree = std::move(read);
         }
@@ -467,13 +556,16 @@ void load(Registry &r, const QString &file, const FileIdentity &id)
 
 void refresh(Registry &r)
 {
+    // A batch works on what the file held when it began.
+    if (r.loaded && r.batches > 0)
+        return;
     const QString file = currentFile(r);
     const FileIdentity id = FileIdentity::of(file);
     if (!r.loaded || !(id == r.identity))
         load(r, file, id);
 }
 
-bool save(Registry &r, const Tree &tree)
+bool save(Registry &r, Tree &tree)
 {
     const QString file = currentFile(r);
     if (!QDir().mkpath(QFileInfo(file).absolutePath()))
@@ -495,10 +587,16 @@ bool save(Registry &r, const Tree &tree)
 }
 
 // Applies change to a copy of the registry and keeps the copy once the file
-// holds it.
+// holds it.  Inside a batch the change is made in place and the file is
+// written when the batch ends.
 template <typename Change>
 int32_t changed(Registry &r, Change change)
 {
+    if (r.batches > 0) {
+        const int32_t rc = change(r.tree);
+        r.unsaved = r.unsaved || rc == ERROR_SUCCESS;
+        return rc;
+    }
     Tree next = r.tree;
     const int32_t rc = change(next);
     if (rc != ERROR_SUCCESS)
@@ -516,30 +614,30 @@ bool isRoot(HKEY key)
     return key >= HKEY_CLASSES_ROOT && key < HKEY_CLASSES_ROOT + RootCount;
 }
 
-// The key a handle stands for.
-int32_t opened(Registry &r, HKEY key, OpenKey *out)
+// The key a handle stands for, and where it is now.
+int32_t opened(Registry &r, HKEY key, OpenKey *out, Key **k = nullptr)
 {
     if (isRoot(key)) {
         *out = {int(key - HKEY_CLASSES_ROOT), {}, KEY_ALL_ACCESS};
-        return ERROR_SUCCESS;
+    } else {
+        const auto it = r.handles.find(key);
+        if (it == r.handles.end())
+            return ERROR_INVALID_HANDLE;
+        *out = it->second;
     }
-    const auto it = r.handles.find(key);
-    if (it == r.handles.end())
-        return ERROR_INVALID_HANDLE;
-    *out = it->second;
-    return find(r.tree, out->root, out->path) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+    Key *found = find(r.tree, out->root, out->path);
+    if (k)
+        *k = found;
+    return found ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
 // The key a handle stands for, when the handle has the access needed.
 int32_t openedWith(Registry &r, HKEY key, uint32_t access, OpenKey *out, Key **k)
 {
-    const int32_t rc = opened(r, key, out);
+    const int32_t rc = opened(r, key, out, k);
     if (rc != ERROR_SUCCESS)
         return rc;
-    if ((out->access & access) != access)
-        return ERROR_ACCESS_DENIED;
-    *k = find(r.tree, out->root, out->path);
-    return ERROR_SUCCESS;
+    return (out->access & access) == access ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
 HKEY newHandle(Registry &r, const OpenKey &key)
@@ -562,32 +660,43 @@ struct Session {
     Session() { refresh(r); }
 };
 
-// The open key a handle stands for, and the parts of a path below it.
-int32_t resolve(Registry &r, HKEY key, const QString &subKey, OpenKey *base, QStringList *parts)
+// Runs body(registry, the open key, its parts below) for a handle and a sub
+// path below it.
+template <typename Body>
+int32_t belowKey(HKEY key, const QString &subKey, Body body)
 {
-    const int32_t rc = opened(r, key, base);
-    return rc == ERROR_SUCCESS ? splitSubKey(subKey, parts) : rc;
+    const Session session;
+    OpenKey base;
+    int32_t rc = opened(session.r, key, &base);
+    QStringList parts;
+    if (rc == ERROR_SUCCESS)
+        rc = splitSubKey(subKey, &parts);
+    return rc == ERROR_SUCCESS ? body(session.r, base, parts) : rc;
+}
+
+// Runs body(registry, the open key, its key) for a handle that has the
+// access needed.
+template <typename Body>
+int32_t onKey(HKEY key, uint32_t access, Body body)
+{
+    const Session session;
+    OpenKey open;
+    Key *k = nullptr;
+    const int32_t rc = openedWith(session.r, key, access, &open, &k);
+    return rc == ERROR_SUCCESS ? body(session.r, open, *k) : rc;
 }
 
 } // namespace
 
 int32_t regOpenKeyEx(HKEY key, const QString &subKey, uint32_t access, HKEY *result)
 {
-    const Session session;
-    Registry &r = session.r;
-    OpenKey base;
-    QStringList parts;
-    if (const int32_t rc = resolve(r, key, subKey, &base, &parts); rc != ERROR_SUCCESS)
-        return rc;
-    OpenKey target{base.root, base.path + parts, access};
-    if (!find(r.tree, target.root, target.path))
-        return ERROR_FILE_NOT_FOUND;
-    if (target.path.isEmpty() && isRoot(key)) {
-        *result = key;
+    return belowKey(key, subKey, [&](Registry &r, const OpenKey &base, const QStringList &parts) {
+        OpenKey target{base.root, base.path + parts, access};
+        if (!find(r.tree, target.root, target.path))
+            return ERROR_FILE_NOT_FOUND;
+        *result = target.path.isEmpty() && isRoot(key) ? key : newHandle(r, target);
         return ERROR_SUCCESS;
-    }
-    *result = newHandle(r, target);
-    return ERROR_SUCCESS;
+    });
 }
 
 int32_t regOpenKey(HKEY key, const QString &subKey, HKEY *result)
@@ -597,27 +706,23 @@ int32_t regOpenKey(HKEY key, const QString &subKey, HKEY *result)
 
 int32_t regCreateKey(HKEY key, const QString &subKey, HKEY *result)
 {
-    const Session session;
-    Registry &r = session.r;
-    OpenKey base;
-    QStringList parts;
-    if (const int32_t rc = resolve(r, key, subKey, &base, &parts); rc != ERROR_SUCCESS)
-        return rc;
-    OpenKey target{base.root, base.path + parts, KEY_ALL_ACCESS};
-    if (!find(r.tree, target.root, target.path)) {
-        if (!(base.access & KEY_CREATE_SUB_KEY))
-            return ERROR_ACCESS_DENIED;
-        if (target.path.size() > MaxKeyDepth)
-            return ERROR_INVALID_PARAMETER;
-        const int32_t rc = changed(r, [&](Tree &tree) {
-            makePath(tree, target.root, target.path);
-            return ERROR_SUCCESS;
-        });
-        if (rc != ERROR_SUCCESS)
-            return rc;
-    }
-    *result = target.path.isEmpty() && isRoot(key) ? key : newHandle(r, target);
-    return ERROR_SUCCESS;
+    return belowKey(key, subKey, [&](Registry &r, const OpenKey &base, const QStringList &parts) {
+        OpenKey target{base.root, base.path + parts, KEY_ALL_ACCESS};
+        if (!find(r.tree, target.root, target.path)) {
+            if (!(base.access & KEY_CREATE_SUB_KEY))
+                return ERROR_ACCESS_DENIED;
+            if (target.path.size() > MaxKeyDepth)
+                return ERROR_INVALID_PARAMETER;
+            const int32_t rc = changed(r, [&](Tree &tree) {
+                makePath(tree, target.root, target.path);
+                return ERROR_SUCCESS;
+            });
+            if (rc != ERROR_SUCCESS)
+                return rc;
+        }
+        *result = target.path.isEmpty() && isRoot(key) ? key : newHandle(r, target);
+        return ERROR_SUCCESS;
+    });
 }
 
 int32_t regCloseKey(HKEY key)
@@ -631,134 +736,136 @@ int32_t regCloseKey(HKEY key)
 
 int32_t regDeleteKey(HKEY key, const QString &subKey)
 {
-    const Session session;
-    Registry &r = session.r;
-    OpenKey base;
-    QStringList parts;
-    if (const int32_t rc = resolve(r, key, subKey, &base, &parts); rc != ERROR_SUCCESS)
-        return rc;
-    if (parts.isEmpty() && !(base.access & DELETE))
-        return ERROR_ACCESS_DENIED;
-    const QStringList path = base.path + parts;
-    const Key *target = find(r.tree, base.root, path);
-    if (!target)
-        return ERROR_FILE_NOT_FOUND;
-    if (path.isEmpty() || !target->subkeys.empty())
-        return ERROR_ACCESS_DENIED;
-    return changed(r, [&](Tree &tree) {
-        Key *parent = find(tree, base.root, path.mid(0, path.size() - 1));
-        const QString f = folded(path.last());
-        std::erase_if(parent->subkeys, [&](const Key &k) { return folded(k.name) == f; });
-        return ERROR_SUCCESS;
+    return belowKey(key, subKey, [&](Registry &r, const OpenKey &base, const QStringList &parts) {
+        if (parts.isEmpty() && !(base.access & DELETE))
+            return ERROR_ACCESS_DENIED;
+        const QStringList path = base.path + parts;
+        const Key *target = find(r.tree, base.root, path);
+        if (!target)
+            return ERROR_FILE_NOT_FOUND;
+        if (path.isEmpty() || !target->subkeys.empty())
+            return ERROR_ACCESS_DENIED;
+        return changed(r, [&](Tree &tree) {
+            Key *parent = find(tree, base.root, path.mid(0, path.size() - 1));
+            removeSubkey(*parent, path.last());
+            return ERROR_SUCCESS;
+        });
     });
 }
 
 int32_t regDeleteValue(HKEY key, const QString &name)
 {
-    const Session session;
-    Registry &r = session.r;
-    OpenKey open;
-    Key *k = nullptr;
-    const int32_t rc = openedWith(r, key, KEY_SET_VALUE, &open, &k);
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    const QString n = cString(name);
-    if (!value(*k, n))
-        return ERROR_FILE_NOT_FOUND;
-    return changed(r, [&](Tree &tree) {
-        Key *target = find(tree, open.root, open.path);
-        std::erase_if(target->values, [&](const Value &v) { return sameName(v.name, n); });
-        return ERROR_SUCCESS;
+    return onKey(key, KEY_SET_VALUE, [&](Registry &r, const OpenKey &open, Key &k) {
+        const QString n = cString(name);
+        if (!value(k, n))
+            return ERROR_FILE_NOT_FOUND;
+        return changed(r, [&](Tree &tree) {
+            Key *target = find(tree, open.root, open.path);
+            removeValue(*target, n);
+            return ERROR_SUCCESS;
+        });
     });
 }
 
 int32_t regSetValueEx(HKEY key, const QString &name, uint32_t type, const QByteArray &data)
 {
-    const Session session;
-    Registry &r = session.r;
-    OpenKey open;
-    Key *k = nullptr;
-    const int32_t rc = openedWith(r, key, KEY_SET_VALUE, &open, &k);
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    const QString n = cString(name);
-    if (n.size() > kMaxValueNameLength)
-        return ERROR_INVALID_PARAMETER;
-    return changed(r, [&](Tree &tree) {
-        Key *target = find(tree, open.root, open.path);
-        if (Value *v = value(*target, n)) {
-            v->type = type;
-            v->data = data;
-        } else {
-            target->values.push_back({n, type, data});
-        }
-        return ERROR_SUCCESS;
+    return onKey(key, KEY_SET_VALUE, [&](Registry &r, const OpenKey &open, Key &) {
+        const QString n = cString(name);
+        if (n.size() > kMaxValueNameLength)
+            return ERROR_INVALID_PARAMETER;
+        return changed(r, [&](Tree &tree) {
+            Key *target = find(tree, open.root, open.path);
+            if (Value *v = value(*target, n)) {
+                v->type = type;
+                v->data = data;
+            } else {
+                addValue(*target, {n, type, data});
+            }
+            return ERROR_SUCCESS;
+        });
     });
 }
 
 int32_t regQueryValueEx(HKEY key, const QString &name, uint32_t *type, char *data, uint32_t *size)
 {
-    const Session session;
-    Registry &r = session.r;
-    OpenKey open;
-    Key *k = nullptr;
-    const int32_t rc = openedWith(r, key, KEY_QUERY_VALUE, &open, &k);
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    const Value *v = value(*k, cString(name));
-    if (!v)
-        return ERROR_FILE_NOT_FOUND;
-    if (data && !size)
-        return ERROR_INVALID_PARAMETER;
-    const auto needed = uint32_t(v->data.size());
-    if (data && *size < needed) {
-        *size = needed;
-        return ERROR_MORE_DATA;
-    }
-    if (data && needed)
-        std::memcpy(data, v->data.constData(), needed);
-    if (size)
-        *size = needed;
-    if (type)
-        *type = v->type;
-    return ERROR_SUCCESS;
+    return onKey(key, KEY_QUERY_VALUE, [&](Registry &, const OpenKey &, Key &k) {
+        const Value *v = value(k, cString(name));
+        if (!v)
+            return ERROR_FILE_NOT_FOUND;
+        if (data && !size)
+            return ERROR_INVALID_PARAMETER;
+        const auto needed = uint32_t(v->data.size());
+        if (data && *size < needed) {
+            *size = needed;
+            return ERROR_MORE_DATA;
+        }
+        if (data && needed)
+            std::memcpy(data, v->data.constData(), needed);
+        if (size)
+            *size = needed;
+        if (type)
+            *type = v->type;
+        return ERROR_SUCCESS;
+    });
 }
 
 int32_t regEnumKeyEx(HKEY key, uint32_t index, QString *name)
 {
-    const Session session;
-    Registry &r = session.r;
-    OpenKey open;
-    Key *k = nullptr;
-    const int32_t rc = openedWith(r, key, KEY_ENUMERATE_SUB_KEYS, &open, &k);
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    if (index >= k->subkeys.size())
-        return ERROR_NO_MORE_ITEMS;
-    if (name)
-        *name = k->subkeys[index].name;
-    return ERROR_SUCCESS;
+    return onKey(key, KEY_ENUMERATE_SUB_KEYS, [&](Registry &, const OpenKey &, Key &k) {
+        if (index >= k.subkeys.size())
+            return ERROR_NO_MORE_ITEMS;
+        if (name)
+            *name = k.subkeys[size_t(alphabetical(k)[index])].name;
+        return ERROR_SUCCESS;
+    });
 }
 
 int32_t regEnumValue(HKEY key, uint32_t index, QString *name, uint32_t *type, QByteArray *data)
 {
+    return onKey(key, KEY_QUERY_VALUE, [&](Registry &, const OpenKey &, Key &k) {
+        const std::vector<Value> &values = liveValues(k);
+        if (index >= values.size())
+            return ERROR_NO_MORE_ITEMS;
+        const Value &v = values[index];
+        if (name)
+            *name = v.name;
+        if (type)
+            *type = v.type;
+        if (data)
+            *data = v.data;
+        return ERROR_SUCCESS;
+    });
+}
+
+RegistryBatch::RegistryBatch()
+{
     const Session session;
-    Registry &r = session.r;
-    OpenKey open;
-    Key *k = nullptr;
-    const int32_t rc = openedWith(r, key, KEY_QUERY_VALUE, &open, &k);
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    if (index >= k->values.size())
-        return ERROR_NO_MORE_ITEMS;
-    const Value &v = k->values[index];
-    if (name)
-        *name = v.name;
-    if (type)
-        *type = v.type;
-    if (data)
-        *data = v.data;
-    return ERROR_SUCCESS;
+    ++session.r.batches;
+}
+
+RegistryBatch::~RegistryBatch()
+{
+    commit();
+}
+
+bool RegistryBatch::commit()
+{
+    if (ended_)
+        return written_;
+    ended_ = true;
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    written_ = true;
+    if (--r.batches > 0 || !r.unsaved)
+        return written_;
+    r.unsaved = false;
+    written_ = save(r, r.tree);
+    if (!written_) {
+        // None of the batch reached the file: back to what the file holds.
+        const QString file = currentFile(r);
+        load(r, file, FileIdentity::of(file));
+    }
+    return written_;
 }
 
 QString registryFile()
@@ -781,6 +888,17 @@ int registryOpenHandles()
     Registry &r = registry();
     QMutexLocker lock(&r.mutex);
     return int(r.handles.size());
+}
+
+int hexDigit(char16_t c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
 }
 
 } // namespace platform

@@ -21,7 +21,8 @@
 // The file is read once and kept in memory; it is read again when it changed
 // on disk.  Every change replaces the whole file in one step (a new file
 // renamed over the old one); when the file cannot be written the change is
-// refused and nothing changes.  A missing or damaged file reads as an empty
+// refused and nothing changes.  A file larger than 1 MB, or anything but a
+// regular file, counts as damaged.  A missing or damaged file reads as an empty
 // registry; a damaged one is kept beside the new one as "registry.dat.damaged"
 // when the registry is next written.  Whatever the file holds, the registry
 // always has what Windows has and the program reads: under
@@ -102,6 +103,27 @@ int32_t regEnumKeyEx(HKEY key, uint32_t index, QString *name);
 // the outputs may be null.
 int32_t regEnumValue(HKEY key, uint32_t index, QString *name, uint32_t *type, QByteArray *data);
 
+// While a batch lives, the calls work on the registry as it was when the
+// batch began (the file is not looked at again), and changes are kept in
+// memory until they reach the file in one write when the batch ends (the
+// last of nested batches), so that many calls in a row neither read nor
+// rewrite the file each.  Each change reports success as usual; when the
+// file then cannot be written, every change of the batch is undone.
+class RegistryBatch {
+public:
+    RegistryBatch();
+    ~RegistryBatch();
+    RegistryBatch(const RegistryBatch &) = delete;
+    RegistryBatch &operator=(const RegistryBatch &) = delete;
+
+    // Ends the batch now; false when its changes could not be written.
+    bool commit();
+
+private:
+    bool ended_ = false;
+    bool written_ = false;
+};
+
 // The file of the registry.  Test seam: setRegistryFile points the registry
 // at another file (an empty path restores the default) and drops what was
 // read before.
@@ -110,5 +132,9 @@ void setRegistryFile(const QString &path);
 
 // How many handles are open and not yet closed.
 int registryOpenHandles();
+
+// The value of one hexadecimal digit of either case; -1 for any other
+// character.
+int hexDigit(char16_t c);
 
 } // namespace platform

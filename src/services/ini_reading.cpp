@@ -2,6 +2,8 @@
 
 #include "platform/profile.h"
 
+#include <algorithm>
+
 namespace services {
 
 QString LeINI(const QString &Secao, const QString &Chave, const QString &Arquivo,
@@ -32,16 +34,34 @@ QString Substitui(QString Texto, const QString &Procura, const QString &Troca)
     if (Troca.contains(Procura))
         return Texto.replace(Procura, Troca);
 
-    // The text before an occurrence holds none, so after a replacement the
-    // next one cannot start earlier than where the new text could form one.
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype p = Texto.indexOf(Procura, from);
-        if (p < 0)
-            return Texto;
-        Texto.replace(p, Procura.size(), Troca);
-        from = qMax<qsizetype>(0, p - Procura.size() + 1);
+    // The text before the first occurrence holds none and stays as it is,
+    // so the result is built from the left: `done` takes the characters of
+    // `rest` one by one (rest is kept reversed, its next character last), and
+    // when done ends in Procura, Procura is taken off again and Troca put in
+    // front of rest, where it may form further occurrences.
+    const auto reversed = [](QString text) {
+        std::reverse(text.begin(), text.end());
+        return text;
+    };
+    const QString trocaReversed = reversed(Troca);
+    QString done;
+    QString rest = reversed(Texto);
+    // A Troca shorter than Procura shortens the text and soon runs out of
+    // occurrences; one as long or longer may go on forming them for ever, and
+    // is taken to do so once this much has been moved.
+    const qsizetype limit = Troca.size() < Procura.size() ? -1 : (qsizetype(1) << 22) + 4 * Texto.size();
+    qsizetype moved = 0;
+    while (!rest.isEmpty()) {
+        done += rest.back();
+        rest.chop(1);
+        if (limit >= 0 && ++moved > limit)
+            return Texto.replace(Procura, Troca);
+        if (done.endsWith(Procura)) {
+            done.chop(Procura.size());
+            rest += trocaReversed;
+        }
     }
+    return done;
 }
 
 QString PegaCampo(QString Texto, QString Delim, int N)

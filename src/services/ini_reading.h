@@ -18,8 +18,11 @@ QStringList readIniValues(const QString &Secao, const QStringList &Chaves, const
                           const QString &Padrao);
 
 // Texto with Procura replaced by Troca until no occurrence is left, also none
-// that a replacement formed. An empty Procura leaves Texto as it is; a Troca
-// that contains Procura replaces each occurrence of the original text once.
+// that a replacement formed. An empty Procura leaves Texto as it is. Where
+// that would never end - a Troca that contains Procura, or one that keeps
+// forming Procura anew, taken to do so once some 4 million characters and
+// four times the length of Texto have passed - each occurrence of the
+// original text is replaced once instead.
 QString Substitui(QString Texto, const QString &Procura, const QString &Troca);
 
 // Field N, counted from 1, of Texto split at Delim, as if Texto were wrapped

@@ -3,6 +3,7 @@
 #include "platform/ansi.h"
 #include "platform/registry.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -81,11 +82,36 @@ bool clsRegistryAccess::CreateKeyIfDoesntExists() const
     return createKeyIfDoesntExists_;
 }
 
+// No two root names overlap, and a replacement never forms a new one, so
+// that one pass does what replacing one name after the other would.
+QString clsRegistryAccess::renamedRoots(const QString &sPath, bool toLongNames)
+{
+    QString path;
+    qsizetype copied = 0;
+    for (qsizetype at = sPath.indexOf(QLatin1String("HK"), 0, Qt::CaseInsensitive); at >= 0;
+         at = sPath.indexOf(QLatin1String("HK"), at, Qt::CaseInsensitive)) {
+        const auto rest = QStringView(sPath).mid(at);
+        const auto found = std::find_if(kRoots.begin(), kRoots.end(), [&](const Root &r) {
+            return rest.startsWith(QLatin1String(toLongNames ? r.shortName : r.longName), Qt::CaseInsensitive);
+        });
+        if (found == kRoots.end()) {
+            ++at;
+            continue;
+        }
+        path += QStringView(sPath).mid(copied, at - copied);
+        path += QLatin1String(toLongNames ? found->longName : found->shortName);
+        at += qsizetype(std::strlen(toLongNames ? found->shortName : found->longName));
+        copied = at;
+    }
+    if (copied == 0)
+        return sPath;
+    path += QStringView(sPath).mid(copied);
+    return path;
+}
+
 uint32_t clsRegistryAccess::ParseKeyPath(const QString &sPath, QString &sSubKey)
 {
-    QString path = sPath;
-    for (const Root &r : kRoots)
-        path.replace(QLatin1String(r.longName), QLatin1String(r.shortName), Qt::CaseInsensitive);
+    const QString path = renamedRoots(sPath, false);
     QString rootName;
     const qsizetype slash = path.indexOf(QLatin1Char('\\'));
     if (slash >= 0) {

@@ -71,8 +71,10 @@ public:
     // leaves no file.  Output, when given, shows each key as it is written.
     int32_t ExportToReg(const QString &sPath, const QString &sRegFile, bool IncludeSubkeys = true,
                         platform::TextBox *Output = nullptr);
-    // Applies a registry text file: 1 done, 0 when the file is missing or
-    // does not start with "REGEDIT4".
+    // Applies a registry text file: 1 done; 0 when the file is missing, over
+    // 1 MB or does not start with "REGEDIT4", when a value cannot be read (a
+    // dword wider than 32 bits: what came before it stays), or when the
+    // store cannot be written (then nothing changes).
     int32_t ImportFromReg(const QString &sRegFile);
 
     // Hex text to one character per byte; sBin is left without blanks.
@@ -83,6 +85,9 @@ public:
 
 private:
     void Class_Initialize();
+    // The path with every long root name replaced by its short name, or
+    // every short one by its long one, wherever it stands, ignoring case.
+    static QString renamedRoots(const QString &sPath, bool toLongNames);
     uint32_t ParseKeyPath(const QString &sPath, QString &sSubKey);
     // Appends the block of one key, and of its subkeys, to the file's text.
     bool ExportKey(const QString &sPath, QString &sRegFile, bool IncludeSubkeys,

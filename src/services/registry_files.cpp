@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <QTemporaryFile>
 
-#include <array>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,33 +23,12 @@ using namespace platform;
 
 namespace {
 
-const std::array<std::pair<const char *, const char *>, 7> kRootNames = {{
-    {"HKCU", "HKEY_CURRENT_USER"},
-    {"HKLM", "HKEY_LOCAL_MACHINE"},
-    {"HKCR", "HKEY_CLASSES_ROOT"},
-    {"HKUS", "HKEY_USERS"},
-    {"HKPD", "HKEY_PERFORMANCE_DATA"},
-    {"HKDD", "HKEY_DYN_DATA"},
-    {"HKCC", "HKEY_CURRENT_CONFIG"},
-}};
-
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Larger files are not registry text files the program could have written.
-constexpr qint64 kMaxImportSize = qint64(64) << 20;
-
-
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
-}
+// Larger files are not registry text files the program could have written
+// from its store; reading and applying one this size takes well under a
+// second.
+constexpr qint64 kMaxImportSize = qint64(1) << 20;
 
 QString hexByte(unsigned char b)
 {
@@ -81,7 +60,7 @@ bool dwordData(const QString &digits, int32_t *number)
     for (QChar c : digits) {
         if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
             continue;
-        const int d = hexDigit(c);
+        const int d = hexDigit(c.unicode());
         if (d < 0)
             break;
         n = n * 16 + quint64(d);
@@ -121,17 +100,19 @@ int32_t clsRegistryAccess::ExportToReg(const QString &sPath, const QString &sReg
     if (sRegFile.isEmpty() || target.exists() || target.isSymLink())
         return 0;
     QString text = QStringLiteral("REGEDIT4") + kCrLf + kCrLf;
-    if (!ExportKey(sPath, text, IncludeSubkeys, Output))
-        return 0;
+    {
+        // Every key as the store held it when the export began.
+        RegistryBatch snapshot;
+        if (!ExportKey(sPath, text, IncludeSubkeys, Output))
+            return 0;
+    }
     return writeNewFile(sRegFile, toAnsi(text)) ? 1 : 0;
 }
 
 bool clsRegistryAccess::ExportKey(const QString &sPath, QString &sRegFile, bool IncludeSubkeys,
                                   platform::TextBox *Output)
 {
-    QString path = sPath;
-    for (const auto &[shortName, longName] : kRootNames)
-        path.replace(QLatin1String(shortName), QLatin1String(longName), Qt::CaseInsensitive);
+    const QString path = renamedRoots(sPath, true);
 
     if (Output) {
         doEvents();
@@ -167,36 +148,34 @@ bool clsRegistryAccess::ExportKey(const QString &sPath, QString &sRegFile, bool 
         regCloseKey(key);
     }
 
-    std::vector<QString> names;
-    std::vector<QVariant> values;
-    EnumValues(path, names, values, int32_t(REG_SZ));
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i].isEmpty())
-            continue;
-        const QString value = values[i].toString();
-        if (breaksLine(names[i]) || breaksLine(value))
-            return false;
-        block += quoted(names[i]) + QLatin1Char('=') + quoted(value) + kCrLf;
-    }
-    names.clear();
-    values.clear();
-    EnumValues(path, names, values, int32_t(REG_BINARY));
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (breaksLine(names[i]))
-            return false;
-        block += quoted(names[i]) + QStringLiteral("=hex:")
-                 + values[i].toString().replace(QLatin1Char(' '), QLatin1Char(',')) + kCrLf;
-    }
-    names.clear();
-    values.clear();
-    EnumValues(path, names, values, int32_t(REG_DWORD));
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (breaksLine(names[i]))
-            return false;
-        const auto n = uint32_t(values[i].toInt());
-        block += quoted(names[i]) + QStringLiteral("=dword:")
-                 + QString::number(n, 16).toUpper().rightJustified(8, QLatin1Char('0')) + kCrLf;
-    }
+    // One line for each value of a type: its name, quoted, and its data as
+    // dataText writes it.  The unnamed text went on the "@=" line.
+    const auto addValues = [&](uint32_t type, const std::function<QString(const QVariant &)> &dataText) {
+        std::vector<QString> names;
+        std::vector<QVariant> values;
+        EnumValues(path, names, values, int32_t(type));
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (type == REG_SZ && names[i].isEmpty())
+                continue;
+            const QString data = dataText(values[i]);
+            if (breaksLine(names[i]) || breaksLine(data))
+                return false;
+            block += quoted(names[i]) + QLatin1Char('=') + data + kCrLf;
+        }
+        return true;
+    };
+    const bool written =
+        addValues(REG_SZ, [](const QVariant &v) { return quoted(v.toString()); })
+        && addValues(REG_BINARY,
+                     [](const QVariant &v) {
+                         return QStringLiteral("hex:") + v.toString().replace(QLatin1Char(' '), QLatin1Char(','));
+                     })
+        && addValues(REG_DWORD, [](const QVariant &v) {
+               return QStringLiteral("dword:")
+                      + QString::number(uint32_t(v.toInt()), 16).toUpper().rightJustified(8, QLatin1Char('0'));
+           });
+    if (!written)
+        return false;
     sRegFile += block + kCrLf;
 
     if (IncludeSubkeys) {
@@ -215,13 +194,20 @@ int32_t clsRegistryAccess::ImportFromReg(const QString &sRegFile)
     QFile file(sRegFile);
     if (!QFileInfo(sRegFile).isFile() || file.size() > kMaxImportSize || !file.open(QIODevice::ReadOnly))
         return 0;
-    const QStringList lines = fromAnsi(file.readAll()).split(kCrLf);
+    const QByteArray bytes = file.read(kMaxImportSize + 1);
+    if (bytes.size() > kMaxImportSize)
+        return 0;
+    const QStringList lines = fromAnsi(bytes).split(kCrLf);
     if (lines.first().compare(QLatin1String("REGEDIT4"), Qt::CaseInsensitive) != 0)
         return 0;
 
+    // The store is written once, at the end; a value that cannot be read ends
+    // the import there, and what was applied before it stays.
+    RegistryBatch batch;
+    bool complete = true;
     const auto isKeyLine = [](const QString &line) { return cleanedKeyLine(line).startsWith(QLatin1Char('[')); };
     qsizetype i = 1;
-    while (i < lines.size()) {
+    while (complete && i < lines.size()) {
         const QString keyLine = cleanedKeyLine(lines[i]);
         if (!keyLine.startsWith(QLatin1Char('['))) {
             ++i;
@@ -236,7 +222,7 @@ int32_t clsRegistryAccess::ImportFromReg(const QString &sRegFile)
         // A key that holds no values still comes back.
         CreateKey(path);
         qsizetype j = i + 1;
-        for (; j < lines.size() && !isKeyLine(lines[j]); ++j) {
+        for (; complete && j < lines.size() && !isKeyLine(lines[j]); ++j) {
             const QString line = cleanedValueLine(lines[j]);
             if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || !line.contains(QLatin1Char('=')))
                 continue;
@@ -249,7 +235,8 @@ int32_t clsRegistryAccess::ImportFromReg(const QString &sRegFile)
                 WriteBinary(path, name, data.mid(4).replace(QLatin1Char(','), QLatin1Char(' ')));
             } else if (data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
                 int32_t number = 0;
-                if (dwordData(data.mid(6), &number))
+                complete = dwordData(data.mid(6), &number);
+                if (complete)
                     WriteDWORD(path, name, number);
             } else {
                 WriteString(path, name, data, false);
@@ -259,7 +246,7 @@ int32_t clsRegistryAccess::ImportFromReg(const QString &sRegFile)
         }
         i = j;
     }
-    return 1;
+    return batch.commit() && complete ? 1 : 0;
 }
 
 QString clsRegistryAccess::StrToBin(QString &sBin)
@@ -275,7 +262,7 @@ QString clsRegistryAccess::StrToBin(QString &sBin)
     for (qsizetype k = 0; k < pieces; ++k) {
         int n = 0;
         for (QChar c : QStringView(sBin).mid(2 * k, 2)) {
-            const int d = hexDigit(c);
+            const int d = hexDigit(c.unicode());
             if (d < 0)
                 break;
             n = n * 16 + d;

@@ -14,7 +14,6 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QString>
@@ -134,6 +133,7 @@ protected:
             return answer;
         });
         platform::setBrowserHandler([this](const QUrl &url) { opened << url.toString(); });
+        platform::setClock([this] { return now += tick; });
         about::LinkAtualizacao.clear();
     }
 
@@ -141,6 +141,7 @@ protected:
     {
         platform::setMessageBoxHandler(nullptr);
         platform::setBrowserHandler(nullptr);
+        platform::setClock(nullptr);
     }
 
     // Names the maker's site in "config.ini" beside the program.
@@ -160,6 +161,13 @@ protected:
         return texts;
     }
 
+    // The clock of the download control's waits (seconds since midnight):
+    // it moves on by `tick` each time it is read, and as far as a test moves
+    // it, so that whether a wait times out depends on what the test does,
+    // never on how busy the machine is.  A wait that fails to end otherwise
+    // still times out, after a few hundred reads.
+    double now = 36000;
+    double tick = 0.01;
     QTemporaryDir programFolder;
     QTemporaryDir temporaryFolder;
     std::deque<Message> messages;

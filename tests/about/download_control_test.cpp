@@ -116,36 +116,56 @@ TEST_F(DownloadControlTest, RepliesLargerThanTheLimitAreRefused)
     announced.answer = [](QTcpSocket *socket) {
         socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000000000\r\n\r\n!*!x!*!1.6.0!*!");
     };
-    QElapsedTimer clock;
-    clock.start();
+    const double start = now;
     EXPECT_EQ(get(announced), QString());
-    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_LT(now - start, 8) << "ended by the time-out";
 }
 
 // The time-out counts from the last sign of life: a silent server is given
-// up after it, one that keeps sending is waited for.
+// up after it, one that keeps sending is waited for, however long it takes
+// in all.
 TEST_F(DownloadControlTest, TimeOutIsOnInactivity)
 {
     LoopbackServer silent;
     silent.answer = [](QTcpSocket *) {};
-    QElapsedTimer clock;
-    clock.start();
+    tick = 0.1;
+    double start = now;
     EXPECT_EQ(get(silent, 1), QString());
-    EXPECT_GE(clock.elapsed(), 900);
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_GT(now - start, 1);
+    EXPECT_LT(now - start, 1.5);
     EXPECT_FALSE(QFile::exists(scratchFile()));
 
+    // Each piece is sent once the control has seen the one before (the
+    // network layer reports progress at most every 100 ms), 0.9 s after it:
+    // 2.7 s in all, never a whole second without a sign of life.
+    tick = 0.001;
     LoopbackServer slow;
-    slow.answer = [](QTcpSocket *socket) {
-        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 19\r\nConnection: close\r\n\r\n");
-        for (int k = 1; k <= 4; ++k)
-            QTimer::singleShot(k * 450, socket, [socket, k] {
-                socket->write(QByteArray("!*!") + char('0' + k) + (k == 4 ? "!*!" : ""));
-                if (k == 4)
-                    socket->disconnectFromHost();
-            });
+    QTcpSocket *peer = nullptr;
+    int sent = 0;
+    const auto sendNext = [&] {
+        ++sent;
+        peer->write(QByteArray("!*!") + char('0' + sent) + (sent == 4 ? "!*!" : ""));
+        if (sent == 4)
+            peer->disconnectFromHost();
     };
+    slow.answer = [&](QTcpSocket *socket) {
+        peer = socket;
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 19\r\nConnection: close\r\n\r\n");
+        QTimer::singleShot(150, sendNext);
+    };
+    qint32 seen = 0;
+    dl->Progress = [&](qint32 read, qint32, const QString &) {
+        if (read <= seen || sent == 4)
+            return;
+        seen = read;
+        QTimer::singleShot(150, [&] {
+            now += 0.9;
+            sendNext();
+        });
+    };
+    start = now;
     EXPECT_EQ(get(slow, 1), QStringLiteral("!*!1!*!2!*!3!*!4!*!\r\n"));
+    EXPECT_GT(now - start, 2.7);
 }
 
 // A server may redirect within its own site, never elsewhere; only web
@@ -170,10 +190,9 @@ TEST_F(DownloadControlTest, RedirectsStayOnTheSiteAndOnlyWebAddressesAreRead)
     writeBytes(local, "!*!x!*!9.9.9!*!http://a/b");
     for (const QString &address : {QUrl::fromLocalFile(local).toString(), local,
                                    QStringLiteral("qrc:/pictures/logo.png"), QStringLiteral("data:,!*!x")}) {
-        QElapsedTimer clock;
-        clock.start();
+        const double start = now;
         EXPECT_EQ(dl->GetConteudo(address), QString()) << address.toStdString();
-        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_LT(now - start, 8) << "waited for the time-out";
     }
 }
 

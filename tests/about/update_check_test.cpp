@@ -54,50 +54,51 @@ TEST_F(UpdateCheckTest, AsksTheEndpointWithTheTitleAndNeverFromACache)
     EXPECT_FALSE(QFile::exists(scratchFile()));
 }
 
-TEST_F(UpdateCheckTest, NewerVersionIsOfferedAndYesOpensItsLink)
+// What the player is shown for each reply, and what Yes and No do: an offer
+// of a newer version (asked without a revision of 0), the message for the
+// same or an older one.  Which versions are newer is MaiorVersionTable's.
+TEST_F(UpdateCheckTest, WhatEachReplyShowsAndWhatTheAnswerDoes)
 {
-    LoopbackServer server(httpReply("!*!x!*!1.6.0!*!https://127.0.0.1/baixar/QuelvaroZq-1.6.0.exe"));
-    answers = {MsgAnswer::Yes};
-    check(server);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QStringLiteral("Você está utilizando a versão 1.5.1\r\n\r\n"
-                                               "Deseja atualizar para a versão 1.6.0 agora?"));
-    EXPECT_EQ(messages[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(messages[0].icon, platform::MsgIcon::None);
-    EXPECT_EQ(about::LinkAtualizacao, QStringLiteral("https://127.0.0.1/baixar/QuelvaroZq-1.6.0.exe\r\n"));
-    EXPECT_EQ(opened, QStringList{QStringLiteral("https://127.0.0.1/baixar/QuelvaroZq-1.6.0.exe")});
-    EXPECT_FALSE(QFile::exists(scratchFile()));
-}
-
-TEST_F(UpdateCheckTest, NoToTheOfferOpensNothing)
-{
-    LoopbackServer server(httpReply("!*!x!*!2.0!*!http://127.0.0.1/setup.exe\r\n"));
-    answers = {MsgAnswer::No};
-    check(server);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].text.endsWith(QStringLiteral("Deseja atualizar para a versão 2.0 agora?")));
-    EXPECT_TRUE(about::LinkAtualizacao.isEmpty());
-    EXPECT_TRUE(opened.isEmpty());
-}
-
-TEST_F(UpdateCheckTest, RunningRevisionZeroIsAskedWithoutIt)
-{
-    LoopbackServer server(httpReply("!*!x!*!1.7.0!*!http://127.0.0.1/setup.exe"));
-    check(server, {1, 6, 0});
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Você está utilizando a versão 1.6\r\n")));
-}
-
-TEST_F(UpdateCheckTest, SameOrOlderVersionSaysItIsTheLatest)
-{
-    for (const QByteArray version : {"1.5.1", "1.5.0", "0.9.9", "1.5"}) {
+    struct Case {
+        const char *name;
+        about::ProgramVersion running;
+        QByteArray body;
+        MsgAnswer answer;
+        QString message;
+        QString kept;
+        QStringList opened;
+    };
+    const QString setup = QStringLiteral("http://127.0.0.1/setup.exe");
+    const Case cases[] = {
+        {"newer, Yes", {1, 5, 1}, "!*!x!*!1.6.0!*!https://127.0.0.1/baixar/QuelvaroZq-1.6.0.exe", MsgAnswer::Yes,
+         QStringLiteral("Você está utilizando a versão 1.5.1\r\n\r\nDeseja atualizar para a versão 1.6.0 agora?"),
+         QStringLiteral("https://127.0.0.1/baixar/QuelvaroZq-1.6.0.exe\r\n"),
+         {QStringLiteral("https://127.0.0.1/baixar/QuelvaroZq-1.6.0.exe")}},
+        {"newer, No, the line ended by CR LF", {1, 5, 1}, "!*!x!*!2.0!*!http://127.0.0.1/setup.exe\r\n", MsgAnswer::No,
+         QStringLiteral("Você está utilizando a versão 1.5.1\r\n\r\nDeseja atualizar para a versão 2.0 agora?"), {}, {}},
+        {"running revision 0", {1, 6, 0}, "!*!x!*!1.7.0!*!http://127.0.0.1/setup.exe", MsgAnswer::No,
+         QStringLiteral("Você está utilizando a versão 1.6\r\n\r\nDeseja atualizar para a versão 1.7.0 agora?"), {}, {}},
+        {"empty first field, closing separator, LF", {1, 5, 1}, "!*!!*!1.6.0!*!http://127.0.0.1/setup.exe!*!\n",
+         MsgAnswer::Yes, QStringLiteral("Você está utilizando a versão 1.5.1\r\n\r\nDeseja atualizar para a versão 1.6.0 agora?"),
+         setup, {setup}},
+        {"same version", {1, 5, 1}, "!*!x!*!1.5.1!*!http://127.0.0.1/setup.exe", MsgAnswer::OK, UpToDate, {}, {}},
+        {"older version", {1, 5, 1}, "!*!x!*!0.9.9!*!http://127.0.0.1/setup.exe", MsgAnswer::OK, UpToDate, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         messages.clear();
-        LoopbackServer server(httpReply("!*!x!*!" + version + "!*!http://127.0.0.1/setup.exe"));
-        check(server);
-        ASSERT_EQ(messages.size(), 1u) << version.constData();
-        EXPECT_EQ(messages[0].text, UpToDate) << version.constData();
-        EXPECT_EQ(messages[0].buttons, MsgButtons::OK);
-        EXPECT_TRUE(opened.isEmpty());
+        answers = {c.answer};
+        opened.clear();
+        about::LinkAtualizacao.clear();
+        LoopbackServer server(httpReply(c.body));
+        check(server, c.running);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, c.message);
+        EXPECT_EQ(messages[0].buttons, c.message == UpToDate ? MsgButtons::OK : MsgButtons::YesNo);
+        EXPECT_EQ(messages[0].icon, platform::MsgIcon::None);
+        EXPECT_EQ(about::LinkAtualizacao, c.kept);
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_FALSE(QFile::exists(scratchFile()));
     }
 }
 
@@ -112,6 +113,17 @@ TEST_F(UpdateCheckTest, RepliesThatAreNoAnswerCannotConnect)
         {"server error", httpReply("!*!x!*!9.9.9!*!http://127.0.0.1/a", "500 Internal Server Error")},
         {"no HTTP at all", QByteArray("!*!x!*!9.9.9!*!http://127.0.0.1/a\r\n")},
         {"connection closed without a word", QByteArray()},
+        // Not of the reply's form: never shown, whatever it holds.
+        {"separator not in front", httpReply("abc!*!1.6.0!*!http://127.0.0.1/setup.exe")},
+        {"two fields", httpReply("!*!x!*!1.6.0")},
+        {"four fields", httpReply("!*!x!*!1.6.0!*!http://127.0.0.1/a!*!mais")},
+        {"no link", httpReply("!*!x!*!1.6.0!*!")},
+        {"a blank link", httpReply("!*!x!*!1.6.0!*!   ")},
+        {"version in words", httpReply("!*!x!*!nova!*!http://127.0.0.1/a")},
+        {"version with a word", httpReply("!*!x!*!1.6beta!*!http://127.0.0.1/a")},
+        {"version of one number", httpReply("!*!x!*!2!*!http://127.0.0.1/a")},
+        {"two lines", httpReply("!*!x!*!1.6.0!*!http://127.0.0.1/a\r\n!*!y!*!1.7.0!*!http://127.0.0.1/b")},
+        {"a CR inside", httpReply("!*!x!*!1.6.0\r!*!http://127.0.0.1/a")},
     };
     for (const auto &[name, reply] : cases) {
         messages.clear();
@@ -124,25 +136,12 @@ TEST_F(UpdateCheckTest, RepliesThatAreNoAnswerCannotConnect)
     }
 }
 
-// A reply with the separator inside but not in front: a newer version is
-// then shown to the player as the whole offer text, never opened.
-TEST_F(UpdateCheckTest, ReplyNotStartingWithTheSeparatorIsShownAsText)
-{
-    LoopbackServer server(httpReply("lixo!*!1.6.0!*!http://127.0.0.1/setup.exe"));
-    check(server);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QStringLiteral("!*!Linklixo!*!1.6.0!*!http://127.0.0.1/setup.exe\r\n"));
-    EXPECT_EQ(messages[0].buttons, MsgButtons::OK);
-    EXPECT_TRUE(opened.isEmpty());
-}
-
 TEST_F(UpdateCheckTest, RefusedConnectionCannotConnect)
 {
     setServer(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
-    QElapsedTimer clock;
-    clock.start();
+    const double start = now;
     click(loaded().Label10);
-    EXPECT_LT(clock.elapsed(), 4000) << "a refusal ends the wait at once";
+    EXPECT_LT(now - start, 8) << "a refusal ends the wait at once, not the time-out";
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, NoConnection);
 }
@@ -262,10 +261,9 @@ TEST_F(UpdateCheckTest, DuringTheWaitAndClosingInIt)
         unfolded = f.isUnfolded();
         f.area()->close();
     });
-    QElapsedTimer clock;
-    clock.start();
+    const double start = now;
     click(f.Label10);
-    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_LT(now - start, 8) << "closing ends the wait, not the time-out";
     EXPECT_TRUE(hourglass);
     EXPECT_TRUE(okDisabled);
     EXPECT_TRUE(okIgnored);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <ostream>
 
 #include <sys/stat.h>
@@ -43,12 +44,6 @@ protected:
 
     QString file() const { return dir.filePath(QStringLiteral("registry.dat")); }
 
-    static QByteArray bytesOf(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
     // The value as stored, or "<error N>".
     static QByteArray query(HKEY root, const QString &subKey, const QString &name, uint32_t *type = nullptr)
     {
@@ -77,31 +72,24 @@ protected:
         return rc;
     }
 
-    static QStringList subkeys(HKEY root, const QString &subKey)
+    // The names the subkeys' or the values' listing gives, or "<missing>".
+    static QStringList listed(HKEY root, const QString &subKey, bool values)
     {
         HKEY key = 0;
         QStringList names;
         if (regOpenKey(root, subKey, &key) != ERROR_SUCCESS)
             return {QStringLiteral("<missing>")};
         QString name;
-        for (uint32_t i = 0; regEnumKeyEx(key, i, &name) == ERROR_SUCCESS; ++i)
+        for (uint32_t i = 0; (values ? regEnumValue(key, i, &name, nullptr, nullptr) : regEnumKeyEx(key, i, &name))
+                             == ERROR_SUCCESS;
+             ++i)
             names << name;
         regCloseKey(key);
         return names;
     }
 
-    static QStringList valueNames(HKEY root, const QString &subKey)
-    {
-        HKEY key = 0;
-        QStringList names;
-        if (regOpenKey(root, subKey, &key) != ERROR_SUCCESS)
-            return {QStringLiteral("<missing>")};
-        QString name;
-        for (uint32_t i = 0; regEnumValue(key, i, &name, nullptr, nullptr) == ERROR_SUCCESS; ++i)
-            names << name;
-        regCloseKey(key);
-        return names;
-    }
+    static QStringList subkeys(HKEY root, const QString &subKey) { return listed(root, subKey, false); }
+    static QStringList valueNames(HKEY root, const QString &subKey) { return listed(root, subKey, true); }
 
     QTemporaryDir dir;
 };
@@ -135,7 +123,7 @@ TEST_F(RegistryTest, TypedValuesRoundTripThroughTheFileInWindows1252)
     ASSERT_EQ(regCreateKey(HKEY_CURRENT_USER, key + QStringLiteral("\\Folha"), &leaf), ERROR_SUCCESS);
     regCloseKey(leaf);
 
-    EXPECT_EQ(bytesOf(file()),
+    EXPECT_EQ(readBytes(file()),
               QByteArray("QUELVAROZQ REGISTRY 1\r\n"
                          "[HKEY_CURRENT_USER\\Control Panel\\Desktop\\WindowMetrics]\r\n"
                          "\"AppliedDPI\"=dword:00000060\r\n"
@@ -314,9 +302,135 @@ TEST_F(RegistryTest, ADamagedFileReadsAsEmptyAndIsKeptAsideWhenTheRegistryIsNext
     }
 
     ASSERT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("New"), QStringLiteral("y"), REG_SZ, "2"), ERROR_SUCCESS);
-    EXPECT_EQ(bytesOf(file() + QStringLiteral(".damaged")), damaged[std::size(damaged) - 1]);
+    EXPECT_EQ(readBytes(file() + QStringLiteral(".damaged")), damaged[std::size(damaged) - 1]);
     setRegistryFile(file());
     EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("New"), QStringLiteral("y")), QByteArray("2"));
+}
+
+// Files that are not the program's store: too large (whatever they hold),
+// sparse and huge, a pipe that nothing writes to, a folder.  Each reads as a
+// damaged store at once and is kept aside when the registry is next written.
+TEST_F(RegistryTest, AFileTooLargeOrNotARegularFileIsDamagedAndNeverWaitedFor)
+{
+    const auto storeOfSize = [](qint64 size) {
+        QByteArray bytes = "QUELVAROZQ REGISTRY 1\r\n[HKEY_CURRENT_USER\\K]\r\n\"x\"=\"1\"\r\n";
+        for (int k = 0; bytes.size() + 40 < size; ++k)
+            bytes += "[HKEY_CURRENT_USER\\Pad\\" + QByteArray::number(k).rightJustified(8, '0') + "]\r\n";
+        bytes += QByteArray(size - bytes.size() - 5, '\n') + "END\r\n";
+        return bytes;
+    };
+    const qint64 limit = qint64(1) << 20;
+    writeBytes(file(), storeOfSize(limit));
+    ASSERT_EQ(QFileInfo(file()).size(), limit);
+    EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x")), QByteArray("1"));
+
+    const std::pair<const char *, std::function<void()>> cases[] = {
+        {"one byte over the limit", [&] { writeBytes(file(), storeOfSize(limit + 1)); }},
+        {"sparse, 3 GB",
+         [&] {
+             QFile f(file());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(storeOfSize(1000));
+             ASSERT_TRUE(f.resize(qint64(3) << 30));
+         }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(file()).constData(), 0600), 0); }},
+        {"a folder", [&] { ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("registry.dat"))); }},
+    };
+    for (const auto &[name, make] : cases) {
+        SCOPED_TRACE(name);
+        QFile::remove(file());
+        QDir(dir.path()).rmdir(QStringLiteral("registry.dat"));
+        make();
+        setRegistryFile(file());
+        EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x")), QByteArray("<error 2>"));
+        EXPECT_EQ(query(HKEY_CURRENT_USER, kMetrics, QStringLiteral("AppliedDPI")), dword(96));
+
+        QDir(dir.path()).rmdir(QStringLiteral("registry.dat.damaged"));
+        ASSERT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("New"), QStringLiteral("y"), REG_SZ, "2"), ERROR_SUCCESS);
+        EXPECT_TRUE(QFileInfo::exists(file() + QStringLiteral(".damaged")));
+        setRegistryFile(file());
+        EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("New"), QStringLiteral("y")), QByteArray("2"));
+    }
+}
+
+// A store of 20,000 keys (some holding a value), written in the reverse of
+// their order, and a key of 5,000 values: names are found ignoring case,
+// listed in their order, and still found after one in the middle is deleted.
+TEST_F(RegistryTest, ThousandsOfKeysAndValuesAreFoundListedAndDeleted)
+{
+    const auto keyName = [](int k) { return QStringLiteral("K%1").arg(k, 5, 10, QLatin1Char('0')); };
+    QByteArray bytes = "QUELVAROZQ REGISTRY 1\r\n[HKEY_CURRENT_USER\\Valores]\r\n";
+    for (int v = 0; v < 5000; ++v)
+        bytes += "\"v" + QByteArray::number(v) + "\"=dword:" + QByteArray::number(v, 16).rightJustified(8, '0') + "\r\n";
+    for (int k = 19999; k >= 0; --k) {
+        bytes += "[HKEY_CURRENT_USER\\S\\" + keyName(k).toLatin1() + "]\r\n";
+        if (k % 1000 == 1)
+            bytes += "\"v\"=\"" + QByteArray::number(k) + "\"\r\n";
+    }
+    writeBytes(file(), bytes + "END\r\n");
+    setRegistryFile(file());
+
+    const QStringList listedKeys = subkeys(HKEY_CURRENT_USER, QStringLiteral("S"));
+    ASSERT_EQ(listedKeys.size(), 20000);
+    for (int k = 0; k < 20000; k += 1999)
+        EXPECT_EQ(listedKeys[k], keyName(k));
+    EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("s\\k12001"), QStringLiteral("V")), QByteArray("12001"));
+    const QStringList listedValues = valueNames(HKEY_CURRENT_USER, QStringLiteral("Valores"));
+    ASSERT_EQ(listedValues.size(), 5000);
+    EXPECT_EQ(listedValues[4321], QStringLiteral("v4321"));
+
+    // Deleted in a batch, listed before and after the store is read again.
+    RegistryBatch batch;
+    ASSERT_EQ(regDeleteKey(HKEY_CURRENT_USER, QStringLiteral("S\\K10000")), ERROR_SUCCESS);
+    HKEY key = 0;
+    ASSERT_EQ(regOpenKey(HKEY_CURRENT_USER, QStringLiteral("Valores"), &key), ERROR_SUCCESS);
+    EXPECT_EQ(regDeleteValue(key, QStringLiteral("V2500")), ERROR_SUCCESS);
+    regCloseKey(key);
+    for (const bool reread : {false, true}) {
+        SCOPED_TRACE(reread ? "read again" : "in memory");
+        if (reread) {
+            ASSERT_TRUE(batch.commit());
+            setRegistryFile(file());
+        }
+        const QStringList keysLeft = subkeys(HKEY_CURRENT_USER, QStringLiteral("S"));
+        ASSERT_EQ(keysLeft.size(), 19999);
+        EXPECT_EQ(keysLeft[9999], keyName(9999));
+        EXPECT_EQ(keysLeft[10000], keyName(10001));
+        const QStringList valuesLeft = valueNames(HKEY_CURRENT_USER, QStringLiteral("Valores"));
+        ASSERT_EQ(valuesLeft.size(), 4999);
+        EXPECT_EQ(valuesLeft[2500], QStringLiteral("v2501"));
+    }
+    EXPECT_EQ(subkeys(HKEY_CURRENT_USER, QStringLiteral("S\\K10000")), QStringList{QStringLiteral("<missing>")});
+    for (int k : {1, 9001, 10001, 19001})
+        EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("S\\") + keyName(k), QStringLiteral("v")),
+                  QByteArray::number(k));
+    EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("Valores"), QStringLiteral("v2500")), QByteArray("<error 2>"));
+    for (uint32_t v : {0u, 2499u, 2501u, 4999u})
+        EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("Valores"), QStringLiteral("v%1").arg(v)), dword(v));
+}
+
+// Inside a batch the changes are there at once but reach the file in one
+// write when it ends; a batch the file cannot take leaves nothing changed.
+TEST_F(RegistryTest, ABatchWritesTheFileOnceWhenItEndsOrUndoesEveryChange)
+{
+    ASSERT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x"), REG_SZ, "1"), ERROR_SUCCESS);
+    const QByteArray before = readBytes(file());
+    {
+        RegistryBatch batch;
+        ASSERT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("K\\Sub"), QStringLiteral("y"), REG_SZ, "2"), ERROR_SUCCESS);
+        ASSERT_EQ(regDeleteKey(HKEY_CURRENT_USER, QStringLiteral("K")), ERROR_ACCESS_DENIED);
+        EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("K\\Sub"), QStringLiteral("y")), QByteArray("2"));
+        EXPECT_EQ(readBytes(file()), before);
+        EXPECT_TRUE(batch.commit());
+        EXPECT_TRUE(readBytes(file()).contains("[HKEY_CURRENT_USER\\K\\Sub]\r\n\"y\"=\"2\"\r\n"));
+    }
+
+    writeBytes(dir.filePath(QStringLiteral("file")), "x");
+    setRegistryFile(dir.filePath(QStringLiteral("file/registry.dat")));
+    RegistryBatch batch;
+    EXPECT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x"), REG_SZ, "1"), ERROR_SUCCESS);
+    EXPECT_FALSE(batch.commit());
+    EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x")), QByteArray("<error 2>"));
 }
 
 TEST_F(RegistryTest, AFileChangedOnDiskIsReadAgain)
@@ -331,7 +445,7 @@ TEST_F(RegistryTest, AFileChangedOnDiskIsReadAgain)
 TEST_F(RegistryTest, EveryChangeReplacesTheWholeFileInOneStep)
 {
     set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x"), REG_SZ, "1");
-    const QByteArray before = bytesOf(file());
+    const QByteArray before = readBytes(file());
     QFile old(file());
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     struct stat oldStat;
@@ -343,7 +457,7 @@ TEST_F(RegistryTest, EveryChangeReplacesTheWholeFileInOneStep)
     ASSERT_EQ(::stat(QFile::encodeName(file()).constData(), &newStat), 0);
     EXPECT_NE(newStat.st_ino, oldStat.st_ino);
     EXPECT_EQ(old.readAll(), before); // a reader of the old file sees it whole
-    EXPECT_TRUE(bytesOf(file()).contains("\"y\"=\"2\""));
+    EXPECT_TRUE(readBytes(file()).contains("\"y\"=\"2\""));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("registry.dat")});
 }
 

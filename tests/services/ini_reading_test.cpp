@@ -90,6 +90,10 @@ TEST(Substitui, ReplacesUntilNoOccurrenceIsLeft)
         {"abc", "", "x", "abc"},              // an empty Procura changes nothing
         {"a a", " ", "  ", "a  a"},           // a Troca containing Procura: each once
         {"aa", "a", "aa", "aaaa"},
+        {"aaab", "ab", "bba", "bbbbbbbbaaa"}, // longer and longer, but it ends
+        {"abab", "ab", "ba", "bbaa"},
+        {"aab", "ab", "bbaa", "abbaa"},       // "ab" formed again for ever: each once
+        {"xaaby", "ab", "bbaa", "xabbaay"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Substitui(c.texto, c.procura, c.troca), c.expected)

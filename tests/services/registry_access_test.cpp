@@ -46,12 +46,6 @@ protected:
 
     QString path(const QString &name) const { return dir.filePath(name); }
 
-    static QByteArray bytesOf(const QString &file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-
     // Stores raw data, for values the class itself never writes.
     static void setRaw(const QString &subKey, const QString &name, uint32_t type, const QByteArray &data)
     {
@@ -383,7 +377,7 @@ TEST_F(RegistryFileTest, ExportWritesEachKeyDepthFirstAndImportRestoresItByteFor
                                   "[HKEY_CURRENT_USER\\Software\\QZqTest\\Sub]\r\n"
                                   "\"x\"=\"1\"\r\n\r\n"
                                   "[HKEY_CURRENT_USER\\Software\\QZqTest\\Sub\\Folha]\r\n\r\n";
-    EXPECT_EQ(bytesOf(file), expected);
+    EXPECT_EQ(readBytes(file), expected);
 
     platform::setRegistryFile(path(QStringLiteral("other.dat")));
     EXPECT_FALSE(reg.KeyExists(kTest));
@@ -391,16 +385,16 @@ TEST_F(RegistryFileTest, ExportWritesEachKeyDepthFirstAndImportRestoresItByteFor
     EXPECT_EQ(reg.ReadDWORD(kTest, QStringLiteral("Menos")), -1);
     EXPECT_EQ(reg.ReadBinary(kTest, QStringLiteral("Vazio"), QStringLiteral("def")), QString());
     ASSERT_EQ(reg.ExportToReg(kTest, path(QStringLiteral("again.reg"))), 1);
-    EXPECT_EQ(bytesOf(path(QStringLiteral("again.reg"))), expected);
+    EXPECT_EQ(readBytes(path(QStringLiteral("again.reg"))), expected);
 
     ASSERT_EQ(reg.ExportToReg(kTest, path(QStringLiteral("top.reg")), false), 1);
-    EXPECT_EQ(bytesOf(path(QStringLiteral("top.reg"))), "REGEDIT4\r\n\r\n" + topBlock());
+    EXPECT_EQ(readBytes(path(QStringLiteral("top.reg"))), "REGEDIT4\r\n\r\n" + topBlock());
 }
 
 TEST_F(RegistryFileTest, AMissingKeyExportsAsItsKeyLineAlone)
 {
     ASSERT_EQ(reg.ExportToReg(QStringLiteral("HKLM\\Nada"), path(QStringLiteral("out.reg"))), 1);
-    EXPECT_EQ(bytesOf(path(QStringLiteral("out.reg"))), "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Nada]\r\n\r\n");
+    EXPECT_EQ(readBytes(path(QStringLiteral("out.reg"))), "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Nada]\r\n\r\n");
 }
 
 TEST_F(RegistryFileTest, AnExportNeverReplacesAFileAndLeavesNoFileWhenItFails)
@@ -409,7 +403,7 @@ TEST_F(RegistryFileTest, AnExportNeverReplacesAFileAndLeavesNoFileWhenItFails)
     const QString existing = path(QStringLiteral("existing.reg"));
     writeBytes(existing, "mine");
     EXPECT_EQ(reg.ExportToReg(kTest, existing), 0);
-    EXPECT_EQ(bytesOf(existing), QByteArray("mine"));
+    EXPECT_EQ(readBytes(existing), QByteArray("mine"));
     EXPECT_EQ(reg.ExportToReg(kTest, path(QStringLiteral("no/such/folder.reg"))), 0);
 
     // A line break inside a text would come back as lines of their own.
@@ -454,7 +448,7 @@ TEST_F(RegistryFileTest, ImportAppliesDeletionsAndReadsDataAsTheFormatSays)
                          "\"d1\"=dword:zz\r\n"
                          "\"d2\"=dword:0x10\r\n"
                          "\"d3\"=DWORD:0000002a\r\n"
-                         "\"d4\"=dword:100000000\r\n"
+                         "\"d4\"=dword: 0000 0000 FFFF FFFF\r\n"
                          "\"h\"=HEX:0a,ff\r\n"
                          "\"\"=hex:01\r\n"
                          "@=hex:02\r\n"
@@ -474,11 +468,63 @@ TEST_F(RegistryFileTest, ImportAppliesDeletionsAndReadsDataAsTheFormatSays)
     EXPECT_EQ(reg.ReadDWORD(kTest, QStringLiteral("d1")), 0);
     EXPECT_EQ(reg.ReadDWORD(kTest, QStringLiteral("d2")), 0);
     EXPECT_EQ(reg.ReadDWORD(kTest, QStringLiteral("d3")), 42);
-    EXPECT_FALSE(reg.ValueExists(kTest, QStringLiteral("d4")));
+    EXPECT_EQ(reg.ReadDWORD(kTest, QStringLiteral("d4"), 0), -1);
     EXPECT_EQ(reg.ReadBinary(kTest, QStringLiteral("h")), QStringLiteral("0A FF"));
     EXPECT_EQ(reg.ReadBinary(kTest, QString()), QStringLiteral("01")); // after "@=" removed the text
     EXPECT_EQ(reg.ReadBinary(kTest, QStringLiteral("@")), QStringLiteral("02"));
     EXPECT_TRUE(reg.CreateKeyIfDoesntExists());
+}
+
+// A value that cannot be read ends the import with 0; what came before it
+// stays, nothing after it is applied.
+TEST_F(RegistryFileTest, AValueThatCannotBeReadEndsTheImportWithZero)
+{
+    const std::pair<const char *, int32_t> cases[] = {
+        {"FFFFFFFF", 1},
+        {"0000000000002a", 1}, // leading zeros, the number fits
+        {"100000000", 0},
+        {"1 0000 0000", 0},
+        {"FFFFFFFFFFFFFFFFFFFF", 0},
+    };
+    for (const auto &[digits, result] : cases) {
+        SCOPED_TRACE(digits);
+        reg.KillValue(kTest, QStringLiteral("before"));
+        reg.KillValue(kTest, QStringLiteral("d"));
+        reg.KillValue(kTest, QStringLiteral("after"));
+        reg.KillKey(kTest + QStringLiteral("\\Next"));
+        EXPECT_EQ(importText("REGEDIT4\r\n[HKCU\\Software\\QZqTest]\r\n\"before\"=\"1\"\r\n\"d\"=dword:"
+                             + QByteArray(digits) + "\r\n\"after\"=\"2\"\r\n[HKCU\\Software\\QZqTest\\Next]\r\n"),
+                  result);
+        EXPECT_EQ(reg.ReadString(kTest, QStringLiteral("before")), QStringLiteral("1"));
+        EXPECT_EQ(reg.ValueExists(kTest, QStringLiteral("d")), result == 1);
+        EXPECT_EQ(reg.ValueExists(kTest, QStringLiteral("after")), result == 1);
+        EXPECT_EQ(reg.KeyExists(kTest + QStringLiteral("\\Next")), result == 1);
+    }
+}
+
+// The store is written once, when the import ends; when it cannot be
+// written the import changed nothing and says so.
+TEST_F(RegistryFileTest, AnImportTheStoreCannotTakeChangesNothingAndGivesZero)
+{
+    writeBytes(path(QStringLiteral("file")), "x");
+    platform::setRegistryFile(path(QStringLiteral("file/registry.dat")));
+    EXPECT_EQ(importText("REGEDIT4\r\n[HKCU\\Software\\QZqTest]\r\n\"a\"=\"1\"\r\n"), 0);
+    EXPECT_FALSE(reg.KeyExists(kTest));
+}
+
+// A file larger than any the program exports from its store is no registry
+// text file of its own: it is refused whatever it holds.
+TEST_F(RegistryFileTest, AnImportFileOverOneMegabyteIsRefused)
+{
+    const auto fileOfSize = [](qint64 size) {
+        QByteArray text = "REGEDIT4\r\n[HKCU\\Software\\QZqTest]\r\n\"a\"=\"1\"\r\n;";
+        return text + QByteArray(size - text.size() - 2, 'x') + "\r\n";
+    };
+    const qint64 limit = qint64(1) << 20;
+    EXPECT_EQ(importText(fileOfSize(limit + 1)), 0);
+    EXPECT_FALSE(reg.KeyExists(kTest));
+    EXPECT_EQ(importText(fileOfSize(limit)), 1);
+    EXPECT_EQ(reg.ReadString(kTest, QStringLiteral("a")), QStringLiteral("1"));
 }
 
 TEST_F(RegistryFileTest, AnEmptyDefaultTextLeavesTheKeyWithoutADefaultValue)
