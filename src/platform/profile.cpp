@@ -33,6 +33,7 @@ namespace {
 // that a program wrote through these functions, and counts as damaged.
 constexpr qint64 kMaxFileSize = qint64(1) << 20;
 constexpr int kMaxCachedFiles = 16;
+constexpr int kMaxSweptFiles = 256;
 
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 
@@ -407,6 +408,9 @@ struct Cache {
     QMutex mutex;
     QHash<QString, CachedFile> files;
     QSet<QByteArray> unflushed; // files replaced by exchange since the program was last idle
+    // Files whose leftover temporary files this process has looked for.
+    QSet<QByteArray> swept;
+    pid_t sweptBy = 0;
 
     void remember(const QString &path, const FileIdentity &identity,
                   std::shared_ptr<Document> document, bool writable)
@@ -546,13 +550,16 @@ void startWritebackWhenIdle(Cache &c, const QByteArray &nativePath)
         Qt::QueuedConnection);
 }
 
-void syncFolder(const QByteArray &folder)
+// Puts the names in folder on the disk. A file system that cannot flush a
+// folder at all (EINVAL) has nothing more to offer than the file's own flush.
+bool syncFolder(const QByteArray &folder)
 {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
 }
 
 // Puts the file at temp in the place of the file at target in one step.
@@ -562,8 +569,9 @@ bool replaceFile(Cache &c, const QByteArray &temp, const QByteArray &target, boo
     if (durability == Durability::Synced) {
         if (::rename(temp.constData(), target.constData()) != 0)
             return false;
-        syncFolder(folder); // the new name on the disk
-        return true;
+        // The new file is in place now, but may not survive a power cut
+        // unless its name is on the disk too: a failure here still fails.
+        return syncFolder(folder);
     }
 #ifdef RENAME_EXCHANGE
     if (targetExists) {
@@ -589,19 +597,20 @@ QByteArray temporaryName(const QByteArray &name, pid_t process)
     return '.' + name + '.' + QByteArray::number(qint64(process)) + ".tmp";
 }
 
-// Removes the temporary files that writes of killed processes left in folder.
-void removeLeftovers(const QByteArray &folder)
+// Removes the temporary files that writes of the file name in folder by
+// killed processes left: ".name.<process id>.tmp" of processes that are gone.
+// Other programs' files in the folder are not looked at.
+void removeLeftovers(const QByteArray &folder, const QByteArray &name)
 {
+    const QByteArray prefix = '.' + name + '.';
     DIR *dir = ::opendir(folder.constData());
     if (!dir)
         return;
     while (const dirent *entry = ::readdir(dir)) {
-        const QByteArrayView name(entry->d_name);
-        if (!name.startsWith('.') || !name.endsWith(".tmp"))
+        const QByteArrayView entryName(entry->d_name);
+        if (entryName.size() < prefix.size() + 4 || !entryName.startsWith(prefix) || !entryName.endsWith(".tmp"))
             continue;
-        const QByteArrayView stem = name.sliced(1, name.size() - 5);
-        const qsizetype dot = stem.lastIndexOf('.');
-        const QByteArrayView digits = dot > 0 ? stem.sliced(dot + 1) : QByteArrayView();
+        const QByteArrayView digits = entryName.sliced(prefix.size()).chopped(4);
         qint64 process = digits.isEmpty() ? -1 : 0;
         for (char d : digits) {
             if (d < '0' || d > '9' || process > INT_MAX) {
@@ -619,6 +628,21 @@ void removeLeftovers(const QByteArray &folder)
             ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
+}
+
+// Whether this process has yet to look for leftovers of the file at path:
+// once is enough, since a process that is gone stays gone. A forked child is
+// a new process and looks again.
+bool firstWriteOf(Cache &c, const QByteArray &path)
+{
+    if (c.sweptBy != processId() || c.swept.size() >= kMaxSweptFiles) {
+        c.swept.clear();
+        c.sweptBy = processId();
+    }
+    if (c.swept.contains(path))
+        return false;
+    c.swept.insert(path);
+    return true;
 }
 
 } // namespace
@@ -714,14 +738,21 @@ bool writePrivateProfileStrings(const QList<ProfileValue> &values, const QString
         return false;
     if (!document->set(names))
         return true;
+    if (document->bytes().size() > kMaxFileSize) {
+        // It would not read back: the file stays as it is.
+        c.files.remove(file);
+        return false;
+    }
 
     // The new content goes into a file beside the old one, which it then
     // replaces; a program killed meanwhile leaves the old file whole, and
-    // the next write in that folder removes what it left.
+    // the first write of that file by a later process removes what it left.
     const qsizetype slash = nativePath.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : nativePath.left(slash);
-    removeLeftovers(folder);
-    const QByteArray temp = nativePath.left(slash + 1) + temporaryName(nativePath.mid(slash + 1), processId());
+    const QByteArray name = nativePath.mid(slash + 1);
+    if (firstWriteOf(c, nativePath))
+        removeLeftovers(folder, name);
+    const QByteArray temp = nativePath.left(slash + 1) + temporaryName(name, processId());
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
         c.files.remove(file);
@@ -738,6 +769,9 @@ bool writePrivateProfileStrings(const QList<ProfileValue> &values, const QString
     ok = ::close(fd) == 0 && ok;
     ok = ok && replaceFile(c, temp, nativePath, exists, folder, durability);
     if (!ok) {
+        // A synced write whose folder could not be flushed has replaced the
+        // file already: it reads the new values, but is not known to be on
+        // the disk, and the caller hears of it as of any failed write.
         ::unlink(temp.constData());
         c.files.remove(file);
         return false;

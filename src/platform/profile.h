@@ -54,9 +54,12 @@ QString profileValueAsRead(const QString &value);
 // the file. Creates a missing file but never a missing folder. The file is
 // replaced in one step, through a temporary file ".<name>.<process id>.tmp"
 // beside it: killing the program never leaves a partly written file, and the
-// next write in that folder removes such files of processes that are gone.
-// The new file is on the disk before the call returns. Returns false, with
-// nothing changed, when the file cannot be written.
+// first write of that file by each process removes such files of processes
+// that are gone. The new file is on the disk before the call returns.
+// Returns false, with nothing changed, when the file cannot be written or
+// would grow past the size that is read; also when the new file is in place
+// but its folder could not be flushed, so that it may not survive a power
+// cut.
 bool writePrivateProfileString(const QString &section, const QString &key,
                                const QString &value, const QString &path);
 

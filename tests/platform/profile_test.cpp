@@ -357,13 +357,22 @@ TEST_F(ProfileTest, AFileLargerThanOneMegabyteReadsAsUnreadableAndIsNotWritten)
 {
     const qint64 limit = qint64(1) << 20;
     const QByteArray start = "[Indice]\r\nPalavra1=CASA\r\n";
-    const auto padded = [&](qint64 size) { return start + QByteArray(size - start.size(), ';'); };
+    const auto padded = [&](qint64 size) { return start + QByteArray(size - start.size() - 2, ';') + "\r\n"; };
 
     const QString atLimit = path("at the limit.dat");
     writeBytes(atLimit, padded(limit));
     EXPECT_EQ(read(atLimit, "Indice", "Palavra1"), "CASA");
     EXPECT_TRUE(writePrivateProfileString("Indice", "Palavra1", "MESA", atLimit));
     EXPECT_EQ(read(atLimit, "Indice", "Palavra1"), "MESA");
+    // A write that would take it past the limit would never read back.
+    for (const QList<platform::ProfileValue> &values :
+         {QList<platform::ProfileValue>{{"Indice", "Palavra1", "MESAS"}},
+          QList<platform::ProfileValue>{{"Indice", "Palavra1", "SOL"}, {"Indice", "Palavra2", "LUA"}}}) {
+        EXPECT_FALSE(platform::writePrivateProfileStrings(values, atLimit));
+        EXPECT_EQ(QFileInfo(atLimit).size(), limit);
+        EXPECT_EQ(read(atLimit, "Indice", "Palavra1"), "MESA");
+        EXPECT_EQ(read(atLimit, "Indice", "Palavra2"), "<none>");
+    }
 
     struct Case {
         const char *name;
@@ -455,6 +464,14 @@ TEST_F(ProfileTest, ASyncedWriteFlushesTheFileBeforeAndTheFolderAfterTheReplacem
         EXPECT_EQ(calls[2].name + ' ' + calls[2].path, "fsync " + folder);
     }
 
+    // A folder that cannot be flushed fails the write, although the new file
+    // is already in place.
+    file_calls::failFsyncOf(folder);
+    EXPECT_FALSE(writePrivateProfileString("jogo1", "Nome", "C", file));
+    file_calls::failFsyncOf({});
+    EXPECT_EQ(read(file, "jogo1", "Nome"), "C");
+    EXPECT_EQ(entries(), QStringList{"save.ini"});
+
     // The used-words list may lose its last recording: nothing is flushed.
     file_calls::startRecording();
     ASSERT_TRUE(platform::writePrivateProfileStrings({{"Indice", "Palavra1", "CASA"}}, path(),
@@ -465,9 +482,10 @@ TEST_F(ProfileTest, ASyncedWriteFlushesTheFileBeforeAndTheFolderAfterTheReplacem
     EXPECT_EQ(read(path(), "Indice", "Palavra1"), "CASA");
 }
 
-// A process killed while it wrote leaves its temporary file; the next write
-// in that folder removes those of processes that are gone, and only those.
-TEST_F(ProfileTest, TheNextWriteRemovesTheTemporaryFilesOfKilledProcesses)
+// A process killed while it wrote leaves its temporary file; the first write
+// of that file by a later process removes those of processes that are gone,
+// and nothing else, reading the folder once for each file it writes.
+TEST_F(ProfileTest, TheFirstWriteOfAFileRemovesItsTemporaryFilesOfKilledProcesses)
 {
     const pid_t gone = ::fork();
     ASSERT_GE(gone, 0);
@@ -477,10 +495,17 @@ TEST_F(ProfileTest, TheNextWriteRemovesTheTemporaryFilesOfKilledProcesses)
     const QString dead = QString::number(gone);
     const QString alive = QString::number(::getppid());
 
-    const QStringList left = {".save.ini." + dead + ".tmp", ".Ranking.dat." + dead + ".tmp",
-                              ".jf.dat." + dead + ".tmp"};
-    const QStringList kept = {".save.ini." + alive + ".tmp", ".save.ini.abc.tmp", "save.ini." + dead + ".tmp",
-                              ".save.ini." + dead + ".bak", "Ranking.dat"};
+    const QStringList left = {".Ranking.dat." + dead + ".tmp"};
+    const QStringList kept = {".Ranking.dat." + alive + ".tmp",
+                              ".Ranking.dat.abc.tmp",
+                              ".Ranking.dat..tmp",
+                              "Ranking.dat." + dead + ".tmp",
+                              ".Ranking.dat." + dead + ".bak",
+                              ".outro.Ranking.dat." + dead + ".tmp",
+                              ".save.ini." + dead + ".tmp",
+                              ".jf.dat." + dead + ".tmp",
+                              ".tmp",
+                              "Ranking.dat"};
     for (const QString &name : left + kept)
         writeBytes(path(name), "[Ranking1]\r\nTempo=754\r\n");
     ASSERT_TRUE(QDir(dir.path()).mkdir(".Dados." + dead + ".tmp"));
@@ -492,6 +517,11 @@ TEST_F(ProfileTest, TheNextWriteRemovesTheTemporaryFilesOfKilledProcesses)
     QStringList found = entries();
     found.sort();
     EXPECT_EQ(found, expected);
+
+    // Later writes of the file do not read the folder again.
+    const long opened = file_calls::foldersOpened();
+    ASSERT_TRUE(writePrivateProfileString("Ranking1", "Tempo", "2", path("Ranking.dat")));
+    EXPECT_EQ(file_calls::foldersOpened(), opened);
 }
 
 // The writer runs in a child process that is killed at moments drawn from a
@@ -534,7 +564,14 @@ TEST_F(ProfileTest, AKilledWriterLeavesACompleteFile)
                 << "round " << round << ": " << lines[i + 1].constData();
     }
 
-    ASSERT_TRUE(writePrivateProfileString("Indice", "Palavra0", "FIM", file));
+    // The next process that writes the file clears what the killed ones left.
+    const pid_t next = ::fork();
+    ASSERT_GE(next, 0);
+    if (next == 0)
+        ::_exit(writePrivateProfileString("Indice", "Palavra0", "FIM", file) ? 0 : 1);
+    int status = 0;
+    ::waitpid(next, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(entries(), QStringList{"jf.dat"});
 }
 

@@ -4,9 +4,11 @@
 #include <QMutexLocker>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <utility>
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <signal.h>
 #include <stdio.h>
@@ -19,6 +21,8 @@ QMutex mutex;
 bool recording = false;
 QList<Call> calls;
 std::atomic<long> callsLeft{-1};
+QByteArray failingFsync;
+std::atomic<long> opendirCalls{0};
 
 template <typename F>
 F real(const char *name)
@@ -65,6 +69,14 @@ QList<Call> stopRecording()
 
 void killBeforeCall(long n) { callsLeft = n - 1; }
 
+long foldersOpened() { return opendirCalls; }
+
+void failFsyncOf(const QByteArray &path)
+{
+    QMutexLocker lock(&mutex);
+    failingFsync = path;
+}
+
 } // namespace file_calls
 
 using namespace file_calls;
@@ -82,8 +94,23 @@ int fsync(int fd)
 {
     static const auto call = real<int (*)(int)>("fsync");
     countDown();
-    note("fsync", pathOf(fd));
+    const QByteArray path = pathOf(fd);
+    note("fsync", path);
+    {
+        QMutexLocker lock(&mutex);
+        if (!failingFsync.isEmpty() && path == failingFsync) {
+            errno = EIO;
+            return -1;
+        }
+    }
     return call(fd);
+}
+
+DIR *opendir(const char *path)
+{
+    static const auto call = real<DIR *(*)(const char *)>("opendir");
+    ++opendirCalls;
+    return call(path);
 }
 
 int rename(const char *from, const char *to) noexcept
