@@ -155,6 +155,10 @@ struct Registry {
     // While a batch runs, changes stay in memory until it ends.
     int batches = 0;
     bool unsaved = false;
+    // How many times changes made in batches were undone.
+    uint64_t undone = 0;
+    // While a snapshot runs, the file is not read again.
+    int snapshots = 0;
 };
 
 Registry &registry()
@@ -556,8 +560,8 @@ void load(Registry &r, const QString &file, const FileIdentity &id)
 
 void refresh(Registry &r)
 {
-    // A batch works on what the file held when it began.
-    if (r.loaded && r.batches > 0)
+    // A batch or a snapshot works on what the file held when it began.
+    if (r.loaded && (r.batches > 0 || r.snapshots > 0))
         return;
     const QString file = currentFile(r);
     const FileIdentity id = FileIdentity::of(file);
@@ -567,6 +571,10 @@ void refresh(Registry &r)
 
 bool save(Registry &r, Tree &tree)
 {
+    const QByteArray bytes = serialize(tree);
+    // A larger file would read back as damaged, and so as an empty registry.
+    if (bytes.size() > kMaxFileSize)
+        return false;
     const QString file = currentFile(r);
     if (!QDir().mkpath(QFileInfo(file).absolutePath()))
         return false;
@@ -578,7 +586,7 @@ bool save(Registry &r, Tree &tree)
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    out.write(serialize(tree));
+    out.write(bytes);
     if (!out.commit())
         return false;
     r.damaged = false;
@@ -841,6 +849,7 @@ RegistryBatch::RegistryBatch()
 {
     const Session session;
     ++session.r.batches;
+    undoneBefore_ = session.r.undone;
 }
 
 RegistryBatch::~RegistryBatch()
@@ -855,17 +864,33 @@ bool RegistryBatch::commit()
     ended_ = true;
     Registry &r = registry();
     QMutexLocker lock(&r.mutex);
-    written_ = true;
-    if (--r.batches > 0 || !r.unsaved)
-        return written_;
-    r.unsaved = false;
-    written_ = save(r, r.tree);
-    if (!written_) {
-        // None of the batch reached the file: back to what the file holds.
-        const QString file = currentFile(r);
-        load(r, file, FileIdentity::of(file));
+    --r.batches;
+    // Also an inner batch writes what is pending: it cannot count on the
+    // outer one to write its changes later.
+    if (r.unsaved) {
+        r.unsaved = false;
+        if (!save(r, r.tree)) {
+            // None of it reached the file: back to what the file holds.
+            const QString file = currentFile(r);
+            load(r, file, FileIdentity::of(file));
+            ++r.undone;
+        }
     }
+    written_ = r.undone == undoneBefore_;
     return written_;
+}
+
+RegistrySnapshot::RegistrySnapshot()
+{
+    const Session session;
+    ++session.r.snapshots;
+}
+
+RegistrySnapshot::~RegistrySnapshot()
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    --r.snapshots;
 }
 
 QString registryFile()

@@ -20,8 +20,8 @@
 //
 // The file is read once and kept in memory; it is read again when it changed
 // on disk.  Every change replaces the whole file in one step (a new file
-// renamed over the old one); when the file cannot be written the change is
-// refused and nothing changes.  A file larger than 1 MB, or anything but a
+// renamed over the old one); when the file cannot be written, or would be
+// too large to be read back, the change is refused and nothing changes.  A file larger than 1 MB, or anything but a
 // regular file, counts as damaged.  A missing or damaged file reads as an empty
 // registry; a damaged one is kept beside the new one as "registry.dat.damaged"
 // when the registry is next written.  Whatever the file holds, the registry
@@ -105,10 +105,12 @@ int32_t regEnumValue(HKEY key, uint32_t index, QString *name, uint32_t *type, QB
 
 // While a batch lives, the calls work on the registry as it was when the
 // batch began (the file is not looked at again), and changes are kept in
-// memory until they reach the file in one write when the batch ends (the
-// last of nested batches), so that many calls in a row neither read nor
-// rewrite the file each.  Each change reports success as usual; when the
-// file then cannot be written, every change of the batch is undone.
+// memory until the batch ends, when all that is pending reaches the file in
+// one write, so that many calls in a row neither read nor rewrite the file
+// each.  A batch holds for the whole process, and batches may nest: the end
+// of each one writes what is pending then.  Each change reports success as
+// usual; when the file then cannot be written, every pending change is
+// undone, and each batch that was running then reports it when it ends.
 class RegistryBatch {
 public:
     RegistryBatch();
@@ -116,12 +118,25 @@ public:
     RegistryBatch(const RegistryBatch &) = delete;
     RegistryBatch &operator=(const RegistryBatch &) = delete;
 
-    // Ends the batch now; false when its changes could not be written.
+    // Ends the batch now; false when changes made while it ran could not be
+    // written and were undone.
     bool commit();
 
 private:
     bool ended_ = false;
     bool written_ = false;
+    uint64_t undoneBefore_ = 0;
+};
+
+// While a snapshot lives, the calls do not look at the file again: they see
+// the registry as it was when the snapshot began, with the changes made
+// since.  Nothing is deferred: each change is written, or refused, at once.
+class RegistrySnapshot {
+public:
+    RegistrySnapshot();
+    ~RegistrySnapshot();
+    RegistrySnapshot(const RegistrySnapshot &) = delete;
+    RegistrySnapshot &operator=(const RegistrySnapshot &) = delete;
 };
 
 // The file of the registry.  Test seam: setRegistryFile points the registry

@@ -13,6 +13,7 @@
 #include <ostream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 static void PrintTo(const QString &text, std::ostream *out)
 {
@@ -433,6 +434,43 @@ TEST_F(RegistryTest, ABatchWritesTheFileOnceWhenItEndsOrUndoesEveryChange)
     EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x")), QByteArray("<error 2>"));
 }
 
+// Batches apply to the whole process and may nest: an inner batch that
+// says its changes were written has written them, and when a write fails
+// every batch running then says so.
+TEST_F(RegistryTest, ANestedBatchReportsOnlyChangesThatReachedTheFile)
+{
+    const QString folder = dir.filePath(QStringLiteral("sub"));
+    const QString nested = folder + QStringLiteral("/registry.dat");
+    setRegistryFile(nested);
+    RegistryBatch outer;
+    ASSERT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x"), REG_SZ, "1"), ERROR_SUCCESS);
+    {
+        RegistryBatch inner;
+        ASSERT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("y"), REG_SZ, "2"), ERROR_SUCCESS);
+        EXPECT_TRUE(inner.commit());
+        EXPECT_TRUE(readBytes(nested).contains("\"x\"=\"1\"\r\n\"y\"=\"2\""));
+    }
+    ASSERT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("z"), REG_SZ, "3"), ERROR_SUCCESS);
+    {
+        RegistryBatch inner;
+        ASSERT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("w"), REG_SZ, "4"), ERROR_SUCCESS);
+        // Nothing can be written any more: the file's folder turns into a file.
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        writeBytes(folder, "x");
+        EXPECT_FALSE(inner.commit());
+    }
+    EXPECT_FALSE(outer.commit());
+    EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("z")), QByteArray("<error 2>"));
+    EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("w")), QByteArray("<error 2>"));
+
+    // A batch that begins after the failure is not held to it.
+    ::unlink(QFile::encodeName(folder).constData());
+    RegistryBatch later;
+    ASSERT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("v"), REG_SZ, "5"), ERROR_SUCCESS);
+    EXPECT_TRUE(later.commit());
+    EXPECT_TRUE(readBytes(nested).contains("\"v\"=\"5\""));
+}
+
 TEST_F(RegistryTest, AFileChangedOnDiskIsReadAgain)
 {
     set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x"), REG_SZ, "1");
@@ -471,6 +509,32 @@ TEST_F(RegistryTest, AChangeThatCannotBeWrittenIsRefusedAndLeavesNothingChanged)
               ERROR_WRITE_FAULT);
     EXPECT_EQ(query(HKEY_CURRENT_USER, kMetrics, QStringLiteral("AppliedDPI")), dword(96));
     EXPECT_EQ(subkeys(HKEY_CURRENT_USER, QString()), QStringList{QStringLiteral("Control Panel")});
+}
+
+// The store is read only up to 1 MB: a change that would make it larger is
+// refused, so that the store never turns into one that reads as damaged.
+TEST_F(RegistryTest, AChangeThatWouldMakeTheFileTooLargeToReadIsRefused)
+{
+    ASSERT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x"), REG_SZ, "1"), ERROR_SUCCESS);
+    // Each byte is written as "hh,": 300,000 bytes fit, 400,000 do not.
+    EXPECT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("b"), REG_BINARY, QByteArray(300000, 1)),
+              ERROR_SUCCESS);
+    const QByteArray before = readBytes(file());
+    EXPECT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("c"), REG_BINARY, QByteArray(400000, 1)),
+              ERROR_WRITE_FAULT);
+    EXPECT_EQ(readBytes(file()), before);
+    EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("c")), QByteArray("<error 2>"));
+
+    RegistryBatch batch;
+    ASSERT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("c"), REG_BINARY, QByteArray(400000, 1)),
+              ERROR_SUCCESS);
+    EXPECT_FALSE(batch.commit());
+    EXPECT_EQ(readBytes(file()), before);
+
+    setRegistryFile(file());
+    EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x")), QByteArray("1"));
+    EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("b")).size(), 300000);
+    EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("c")), QByteArray("<error 2>"));
 }
 
 TEST(RegistryFile, LivesInTheUsersConfigurationFolder)
