@@ -101,8 +101,9 @@ int32_t clsRegistryAccess::ExportToReg(const QString &sPath, const QString &sReg
         return 0;
     QString text = QStringLiteral("REGEDIT4") + kCrLf + kCrLf;
     {
-        // Every key as the store held it when the export began.
-        RegistryBatch snapshot;
+        // The store is not read again for each key; writes made meanwhile
+        // (by event handlers) still reach it at once.
+        RegistrySnapshot snapshot;
         if (!ExportKey(sPath, text, IncludeSubkeys, Output))
             return 0;
     }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -425,6 +426,25 @@ TEST_F(RegistryFileTest, AnExportShowsEachKeyInTheTextBoxGiven)
     EXPECT_EQ(box.Text(), QStringLiteral("HKEY_CURRENT_USER\\Software\\QZqTest\\Sub\\Folha"));
 }
 
+// An export lets events run; a value written meanwhile by an event handler
+// reaches the store at once, as any other write does.
+TEST_F(RegistryFileTest, AWriteMadeWhileAnExportRunsReachesTheStoreAtOnce)
+{
+    buildTree();
+    platform::Form form;
+    platform::TextBox box(form);
+    int32_t written = -1;
+    QByteArray stored;
+    QTimer::singleShot(0, [&] {
+        clsRegistryAccess handler;
+        written = handler.WriteString(kTest, QStringLiteral("durante"), QStringLiteral("sim"));
+        stored = readBytes(platform::registryFile());
+    });
+    ASSERT_EQ(reg.ExportToReg(kTest, path(QStringLiteral("out.reg")), true, &box), 1);
+    EXPECT_NE(written, 0);
+    EXPECT_TRUE(stored.contains("\"durante\"=\"sim%00\"")) << stored.constData();
+}
+
 TEST_F(RegistryFileTest, ImportAppliesDeletionsAndReadsDataAsTheFormatSays)
 {
     reg.WriteString(kTest, QStringLiteral("@"), QStringLiteral("padrão"));
@@ -510,6 +530,22 @@ TEST_F(RegistryFileTest, AnImportTheStoreCannotTakeChangesNothingAndGivesZero)
     platform::setRegistryFile(path(QStringLiteral("file/registry.dat")));
     EXPECT_EQ(importText("REGEDIT4\r\n[HKCU\\Software\\QZqTest]\r\n\"a\"=\"1\"\r\n"), 0);
     EXPECT_FALSE(reg.KeyExists(kTest));
+}
+
+// A text file under the size read can give a larger store ("dword:1" is
+// stored as "dword:00000001"): one the store could not read back is refused.
+TEST_F(RegistryFileTest, AnImportThatWouldMakeTheStoreTooLargeToReadChangesNothingAndGivesZero)
+{
+    reg.WriteString(kTest, QStringLiteral("antes"), QStringLiteral("1"));
+    const QByteArray before = readBytes(platform::registryFile());
+    QByteArray text = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Valores]\r\n";
+    for (int k = 0; text.size() < 1000000; ++k)
+        text += "\"" + QByteArray::number(k, 36) + "\"=dword:1\r\n";
+    EXPECT_EQ(importText(text), 0);
+    EXPECT_EQ(readBytes(platform::registryFile()), before);
+    EXPECT_FALSE(reg.KeyExists(QStringLiteral("HKCU\\Valores")));
+    platform::setRegistryFile(platform::registryFile());
+    EXPECT_EQ(reg.ReadString(kTest, QStringLiteral("antes")), QStringLiteral("1"));
 }
 
 // A file larger than any the program exports from its store is no registry
