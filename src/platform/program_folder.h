@@ -7,13 +7,14 @@
 
 namespace platform {
 
-// The folder of the running program file.
+// The folder of the running program file. When its name is not text (bytes
+// that are not UTF-8), a path through a handle of the folder that the process
+// keeps open, "/proc/self/fd/<n>", through which its files open, read and
+// write as through the real path; that one handle serves every call.
 QString programFolder();
 
-// The folder of the program file at program (its path as the file system
-// spells it). A folder whose name is not text gets a path through a handle
-// of the folder that the process keeps open, "/proc/self/fd/<n>", through
-// which its files open, read and write as through the real path.
-QString folderOfProgram(const QByteArray &program);
+// The folder of the program file at program, both as the file system spells
+// them.
+QByteArray folderOfProgram(const QByteArray &program);
 
 } // namespace platform

@@ -1,12 +1,13 @@
 // The program's folder, found from the file the process runs, also when the
 // folder's name is not text (bytes that are not UTF-8).
-#include "platform/profile.h"
 #include "platform/program_folder.h"
 #include "support/files.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,32 +21,48 @@ TEST(ProgramFolderTest, IsTheFolderOfTheRunningProgram)
 {
     EXPECT_EQ(QFileInfo(platform::programFolder()).canonicalFilePath(),
               QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath());
-    EXPECT_EQ(platform::folderOfProgram("/jogos/Quelvaro Zq/QuelvaroZq"), "/jogos/Quelvaro Zq");
-    EXPECT_EQ(platform::folderOfProgram(QByteArray("/jogos/Cora\xC3\xA7\xC3\xA3o/QuelvaroZq")),
-              QStringLiteral("/jogos/Coração"));
-    EXPECT_EQ(platform::folderOfProgram("/QuelvaroZq"), "/");
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {"/jogos/Quelvaro Zq/QuelvaroZq", "/jogos/Quelvaro Zq"},
+        {"/jogos/Cora\xC3\xA7\xC3\xA3o/QuelvaroZq", "/jogos/Cora\xC3\xA7\xC3\xA3o"},
+        {"/jogos/Cora\xE7\xE3o/QuelvaroZq", "/jogos/Cora\xE7\xE3o"},
+        {"/QuelvaroZq", "/"},
+    };
+    for (const auto &[program, folder] : cases)
+        EXPECT_EQ(platform::folderOfProgram(program), folder) << program.constData();
 }
 
 // A folder named in Windows-1252, as an archive made on Windows unpacks it.
-TEST(ProgramFolderTest, FilesOfAFolderWhoseNameIsNotTextOpenAndAreWrittenThere)
+// A copy of a small program run from there writes its files in that folder,
+// through one handle that it opens once.
+TEST(ProgramFolderTest, AProgramInAFolderWhoseNameIsNotTextWritesItsFilesThere)
 {
     QTemporaryDir dir;
     const QByteArray folder = QFile::encodeName(dir.path()) + "/Cora\xE7\xE3o";
     ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
     ASSERT_EQ(::mkdir(folder + "/Dados", 0755), 0);
+    // Reached through a link with a plain name; the program still runs from
+    // the folder itself.
+    const QString link = dir.filePath(QStringLiteral("jogo"));
+    ASSERT_EQ(::symlink(folder.constData(), QFile::encodeName(link).constData()), 0);
+    const QString program = link + QStringLiteral("/probe");
 
-    const QString found = platform::folderOfProgram(folder + "/QuelvaroZq");
-    ASSERT_FALSE(found.isEmpty());
-    EXPECT_EQ(platform::folderOfProgram(folder + "/QuelvaroZq"), found);
+    // Finding a folder from a path opens nothing.
+    const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System).size(); };
+    const qsizetype opened = openFiles();
+    EXPECT_EQ(platform::folderOfProgram(folder + "/probe"), folder);
+    EXPECT_EQ(openFiles(), opened);
 
-    writeBytes(found + "/Perguntas.tes", "CASA");
-    EXPECT_TRUE(platform::writePrivateProfileString("Indice", "Palavra1", "CASA", found + "/Dados/jf.dat"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PROGRAM_FOLDER_PROBE), program));
 
-    EXPECT_EQ(::access(folder + "/Perguntas.tes", F_OK), 0);
-    EXPECT_EQ(readBytes(found + "/Perguntas.tes"), "CASA");
-    struct stat st;
-    ASSERT_EQ(::stat(folder + "/Dados/jf.dat", &st), 0);
-    EXPECT_EQ(st.st_size, qint64(sizeof "[Indice]\r\nPalavra1=CASA\r\n") - 1);
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::ForwardedChannels);
+    probe.start(program, {});
+    ASSERT_TRUE(probe.waitForFinished(10000));
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(probe.exitCode(), 0);
+
+    EXPECT_EQ(readBytes(link + QStringLiteral("/Perguntas.tes")), "CASA");
+    EXPECT_EQ(readBytes(link + QStringLiteral("/Dados/jf.dat")), "[Indice]\r\nPalavra1=CASA\r\n");
 }
 
 } // namespace
