@@ -20,7 +20,7 @@
 #include "game/form1.h"
 #include "game/game_data.h"
 #include "platform/services.h"
-#include "support/headless.h"
+#include "headless.h"
 
 #include <QApplication>
 #include <QFileInfo>

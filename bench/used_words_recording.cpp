@@ -11,7 +11,7 @@
 #include "game/form1.h"
 #include "game/game_data.h"
 #include "game/used_words.h"
-#include "support/headless.h"
+#include "headless.h"
 
 #include <QApplication>
 #include <QFile>

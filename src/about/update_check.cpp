@@ -10,11 +10,13 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 namespace about {
 
 using services::PegaCampo;
+using services::splitFields;
 
 namespace {
 
@@ -37,25 +39,25 @@ int leadingNumber(const QString &field)
     return number;
 }
 
-// A reply of the form the update endpoint gives: one line (the download
-// control ends it with CR LF; the server may end it with LF) that begins
-// with the separator and holds three fields: one that is not read, the
-// version offered as numbers joined by dots (major.minor, and .revision),
-// and the download link.  A separator at the line's end closes the link.
-bool isUpdateReply(QString reply)
+// The fields of a reply of the form the update endpoint gives: one line (the
+// download control ends it with CR LF; the server may end it with LF) that
+// begins with the separator and holds three fields: one that is not read,
+// the version offered as numbers joined by dots (major.minor, and
+// .revision), and the download link.  A separator at the line's end closes
+// the link.  None for any other reply.
+std::optional<QStringList> updateReplyFields(QString reply)
 {
     if (reply.endsWith(QLatin1String("\r\n")))
         reply.chop(2);
     if (reply.endsWith(QLatin1Char('\n')))
         reply.chop(1);
     if (!reply.startsWith(SeparadorCampos) || reply.contains(QLatin1Char('\r')) || reply.contains(QLatin1Char('\n')))
-        return false;
-    reply.remove(0, SeparadorCampos.size());
-    if (reply.endsWith(SeparadorCampos))
-        reply.chop(SeparadorCampos.size());
-    const QStringList fields = reply.split(SeparadorCampos);
+        return std::nullopt;
+    QStringList fields = splitFields(reply, SeparadorCampos);
     static const QRegularExpression version(QStringLiteral("^[0-9]+(\\.[0-9]+){1,2}$"));
-    return fields.size() == 3 && version.match(fields[1]).hasMatch() && !fields[2].trimmed().isEmpty();
+    if (fields.size() != 3 || !version.match(fields[1]).hasMatch() || fields[2].trimmed().isEmpty())
+        return std::nullopt;
+    return fields;
 }
 
 std::tuple<int, int, int> versionNumbers(const QString &version)
@@ -81,11 +83,11 @@ QString FrmSobre::GetUpdate()
         return SemServidor;
     const QString reply = DL1.GetConteudo(updateAddress(site, platform::appTitle()));
     // Anything else is no answer: it is never shown to the player.
-    if (!isUpdateReply(reply))
+    const std::optional<QStringList> fields = updateReplyFields(reply);
+    if (!fields)
         return SemConexao;
     const QString local = QStringLiteral("%1.%2.%3").arg(versao_.major).arg(versao_.minor).arg(versao_.revision);
-    const QString remote = PegaCampo(reply, SeparadorCampos, 2);
-    if (MaiorVersion(local, remote))
+    if (MaiorVersion(local, fields->at(1)))
         return SeparadorCampos + QStringLiteral("Link") + reply;
     return QStringLiteral("Você já está utilizando a versão mais recente do ") + platform::appTitle();
 }
@@ -114,16 +116,18 @@ void FrmSobre::Label10_Click()
     if (!isLoaded())
         return;
 
-    if (PegaCampo(r, SeparadorCampos, 1) != QLatin1String("Link")) {
+    // An offer: "Link", the field not read, the version and the link.
+    const QStringList offer = splitFields(r, SeparadorCampos);
+    if (offer.value(0) != QLatin1String("Link")) {
         platform::msgBox(r);
         return;
     }
     const QString question = QStringLiteral("Você está utilizando a versão ") + versionText()
-                             + QStringLiteral("\r\n\r\nDeseja atualizar para a versão ")
-                             + PegaCampo(r, SeparadorCampos, 3) + QStringLiteral(" agora?");
+                             + QStringLiteral("\r\n\r\nDeseja atualizar para a versão ") + offer.value(2)
+                             + QStringLiteral(" agora?");
     if (platform::msgBox(question, platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes)
         return;
-    LinkAtualizacao = PegaCampo(r, SeparadorCampos, 4);
+    LinkAtualizacao = offer.value(3);
     const QUrl link = downloadLink(LinkAtualizacao);
     if (link.isEmpty()) {
         platform::msgBox(LinkRecusado);

@@ -151,6 +151,10 @@ private:
     // recent words to be avoided.
     bool recentesDeLado = false;
 
+    // The left of the marker or the solved block over number i of the
+    // strip: two pixels left of the number.
+    double leftOfNumberMark(int i) const;
+
     // The cells of word w, first letter first.
     std::vector<int> celulasDe(int w) const;
     // Writes a cell's text as the program, without the typing rules.

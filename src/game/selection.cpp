@@ -42,7 +42,7 @@ void Form1::Lbt_Click(int Index)
     if (ItensJogo.ItemResolvido[i])
         return;
 
-    Image1.setLeft(Lbt[i].Left() - platform::twipsAtScreenDpi(30));
+    Image1.setLeft(leftOfNumberMark(i));
     Image1.zOrder(1);
     Image1.setVisible(true);
 

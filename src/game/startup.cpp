@@ -4,6 +4,7 @@
 #include "game/game_data.h"
 #include "game/pictures.h"
 #include "game/used_words.h"
+#include "platform/dpi.h"
 #include "platform/program_folder.h"
 #include "platform/services.h"
 #include "scaling/display_scaling.h"
@@ -107,6 +108,12 @@ void Form1::Form_Load()
     }
 
     scaling::fitGameWindowToDpi(*this, Picture3, PPP1);
+}
+
+double Form1::leftOfNumberMark(int i) const
+{
+    // Laid out at the standard DPI, where two pixels are 30 twips.
+    return Lbt[i].Left() - platform::twipsAtScreenDpi(30);
 }
 
 void Form1::Form_Activate()

@@ -129,7 +129,7 @@ void Form1::SomeNoTab(int i)
     if (ImgR.exists(i))
         ImgR.unload(i);
     platform::Image &block = ImgR.load(i);
-    block.setLeft(Lbt[i].Left() - platform::twipsAtScreenDpi(30));
+    block.setLeft(leftOfNumberMark(i));
     if (i == 1 || (i > 1 && ItensJogo.ItemResolvido[i - 1])) {
         block.setLeft(block.Left() - 1);
         block.setWidth(block.Width() + 1);

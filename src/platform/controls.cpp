@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include "platform/dpi.h"
 #include "platform/form.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -96,8 +98,14 @@ Control::Control(Container &container, QWidget *widget)
 
 Control::~Control()
 {
-    if (form_)
-        std::erase(form_->controls_, this);
+    if (form_) {
+        // Searched from the back: the controls destroyed are mostly the
+        // newest, the shadows and marks of a puzzle.
+        std::vector<Control *> &controls = form_->controls_;
+        const auto found = std::find(controls.rbegin(), controls.rend(), this);
+        if (found != controls.rend())
+            controls.erase(std::next(found).base());
+    }
     delete widget_.data();
 }
 
@@ -113,9 +121,10 @@ double Control::toUnits(int pixels) const
 
 double Control::placed(double units, int pixels) const
 {
-    // Pixels are whole; only twips fall between them.
-    const bool inTwips = container_->scale() != 1.0;
-    return inTwips && std::isfinite(units) && toPixels(units) == pixels ? units : toUnits(pixels);
+    // Pixels are whole: in a container that counts in pixels the control
+    // stands where its pixels are.
+    const double scale = container_->scale();
+    return scale == 1.0 ? toUnits(pixels) : twipsAsSet(units, pixels, scale);
 }
 
 double Control::Left() const { return placed(left_, widget_->x()); }
@@ -506,10 +515,11 @@ void TextBox::setFont(const FontSpec &font)
 
 void TextBox::setTypedKeysOnly(bool only)
 {
-    typedKeysOnly_ = only;
     static_cast<FlatEdit *>(edit())->typedKeysOnly = only;
     edit()->setAcceptDrops(!only);
 }
+
+bool TextBox::TypedKeysOnly() const { return static_cast<const FlatEdit *>(edit())->typedKeysOnly; }
 
 void TextBox::setSelStart(int start) { edit()->setCursorPosition(start); }
 
@@ -528,7 +538,7 @@ void TextBox::copyFrom(const Control &source)
     applyColors();
     setAlignment(s.alignment_);
     setMaxLength(s.maxLength_);
-    setTypedKeysOnly(s.typedKeysOnly_);
+    setTypedKeysOnly(s.TypedKeysOnly());
     setFont(s.font_);
     // The template's text is copied without raising the new box's change.
     const QSignalBlocker blocker(edit());

@@ -186,7 +186,7 @@ public:
     // the keyboard focus, one character a key: no paste (by shortcut, by the
     // middle button or by a menu), no drop and no undo.
     void setTypedKeysOnly(bool only);
-    bool TypedKeysOnly() const { return typedKeysOnly_; }
+    bool TypedKeysOnly() const;
 
     std::function<void()> Change;
 
@@ -200,7 +200,6 @@ private:
     Color foreColor_ = 0;
     Alignment alignment_ = Alignment::Left;
     int maxLength_ = 0;
-    bool typedKeysOnly_ = false;
     FontSpec font_;
 };
 

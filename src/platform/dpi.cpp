@@ -1,5 +1,7 @@
 #include "platform/dpi.h"
 
+#include <cmath>
+
 namespace platform {
 namespace {
 
@@ -17,5 +19,11 @@ void setScreenDpi(int dpi)
 double twipsPerPixel() { return StandardTwipsPerPixel * StandardDpi / dpiInUse; }
 
 double twipsAtScreenDpi(double standardTwips) { return standardTwips * StandardDpi / dpiInUse; }
+
+double twipsAsSet(double twips, int pixels, double twipsPerPixel)
+{
+    const bool stillThere = std::isfinite(twips) && std::lround(twips / twipsPerPixel) == pixels;
+    return stillThere ? twips : pixels * twipsPerPixel;
+}
 
 } // namespace platform

@@ -22,4 +22,9 @@ double twipsPerPixel();
 // screen's: the same pixels.
 double twipsAtScreenDpi(double standardTwips);
 
+// A position or size set in twips, as read back: the twips as set while
+// the window or control still has the pixels they gave (only twips fall
+// between pixels), else the pixels it has, in twips.
+double twipsAsSet(double twips, int pixels, double twipsPerPixel);
+
 } // namespace platform

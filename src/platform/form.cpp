@@ -107,18 +107,8 @@ QWidget *Form::area() const { return window_; }
 
 double Form::Left() const { return window_->x() * twipsPerPixel(); }
 double Form::Top() const { return window_->y() * twipsPerPixel(); }
-namespace {
-
-// A size as it was set, while the window still has the pixels it gave.
-double setOrActual(double twips, int pixels)
-{
-    return std::lround(twips / twipsPerPixel()) == pixels ? twips : pixels * twipsPerPixel();
-}
-
-} // namespace
-
-double Form::Width() const { return setOrActual(width_, window_->width()); }
-double Form::Height() const { return setOrActual(height_, window_->height()); }
+double Form::Width() const { return twipsAsSet(width_, window_->width(), twipsPerPixel()); }
+double Form::Height() const { return twipsAsSet(height_, window_->height(), twipsPerPixel()); }
 
 void Form::setLeft(double left)
 {

@@ -3,6 +3,7 @@
 #include "platform/profile.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace services {
 
@@ -66,23 +67,23 @@ QString Substitui(QString Texto, const QString &Procura, const QString &Troca)
 
 QString PegaCampo(QString Texto, QString Delim, int N)
 {
-    if (Delim.isEmpty() || N < 1)
-        return QString();
+    return N < 1 ? QString() : splitFields(std::move(Texto), Delim).value(N - 1);
+}
+
+QStringList splitFields(QString Texto, const QString &Delim)
+{
+    if (Delim.isEmpty())
+        return {};
     if (!Texto.startsWith(Delim))
         Texto.prepend(Delim);
     if (!Texto.endsWith(Delim))
         Texto.append(Delim);
-
-    // Field N lies between the N-th delimiter and the next one.
-    qsizetype start = 0;
-    for (int i = 1; i <= N; ++i) {
-        const qsizetype p = Texto.indexOf(Delim, start);
-        if (p < 0)
-            return QString(); // fewer than N fields
-        start = p + Delim.size();
-    }
-    const qsizetype end = Texto.indexOf(Delim, start);
-    return end < 0 ? QString() : Texto.mid(start, end - start);
+    // The wrapped text opens and closes with a delimiter: the pieces before
+    // the first and after the last are no fields.
+    QStringList fields = Texto.split(Delim);
+    fields.removeFirst();
+    fields.removeLast();
+    return fields;
 }
 
 } // namespace services

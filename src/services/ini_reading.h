@@ -30,5 +30,8 @@ QString Substitui(QString Texto, const QString &Procura, const QString &Troca);
 // makes no empty field). The empty text when there is no such field, for
 // N < 1 and for an empty Delim.
 QString PegaCampo(QString Texto, QString Delim, int N);
+// All the fields of Texto split at Delim, as PegaCampo counts them: field N
+// is element N - 1. None for an empty Delim.
+QStringList splitFields(QString Texto, const QString &Delim);
 
 } // namespace services

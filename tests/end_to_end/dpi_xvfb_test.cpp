@@ -23,18 +23,26 @@ protected:
         probe.setProcessEnvironment(environment());
         probe.start(QStringLiteral(SHOW_WINDOW), {window, work.path(), dpi});
         QRect at;
-        if (probe.waitForStarted(5000) && probe.waitForReadyRead(10000)) {
+        if (probe.waitForStarted(5000) && probe.waitForReadyRead(kPatienceMs)) {
             const QStringList numbers = QString::fromLatin1(probe.readLine()).split(QLatin1Char(' '));
             if (numbers.size() == 4)
                 at = QRect(numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt());
         }
-        // Painted once it has stood a moment.
-        QThread::msleep(400);
-        const QImage shot = screenshot();
+        // Painted once two screenshots in a row show it alike.
+        QImage shown;
+        if (at.isValid()) {
+            QImage before;
+            waitForScreen(kPatienceMs, [&](const QImage &shot) {
+                shown = shot.copy(at);
+                const bool settled = shown == before;
+                before = shown;
+                return settled;
+            });
+        }
         probe.kill();
         probe.waitForFinished(2000);
         EXPECT_TRUE(at.isValid()) << window.toStdString() << " at " << dpi.toStdString() << " was never shown";
-        return at.isValid() ? shot.copy(at) : QImage();
+        return shown;
     }
 };
 

@@ -28,7 +28,7 @@ TEST_F(GameWindowXvfb, SplashThenCentredShapedGameWindowAndSairEnds)
     const QPoint splashAt((kScreenWidth - 361) / 2, (kScreenHeight - 90) / 2);
     const auto noSplashControls = [](int x, int y) { return x >= 300 && y < 35; };
     std::optional<QPoint> splash;
-    const QImage splashShot = waitForScreen(5000, [&](const QImage &shot) {
+    const QImage splashShot = waitForScreen(kPatienceMs, [&](const QImage &shot) {
         splash = findPicture(shot, splashPicture, splashAt, 0.95, noSplashControls);
         return splash.has_value();
     });
@@ -41,7 +41,7 @@ TEST_F(GameWindowXvfb, SplashThenCentredShapedGameWindowAndSairEnds)
     const QRect viewport(5, 32, 490, 415);
     const auto noWindowControls = [&](int x, int y) { return viewport.contains(x, y) || (y >= 448 && y < 495); };
     std::optional<QPoint> found;
-    const QImage shot = waitForScreen(8000, [&](const QImage &screen) {
+    const QImage shot = waitForScreen(kPatienceMs, [&](const QImage &screen) {
         found = findPicture(screen, windowPicture, windowAt, 0.97, noWindowControls);
         return found.has_value();
     });
@@ -67,7 +67,7 @@ TEST_F(GameWindowXvfb, SplashThenCentredShapedGameWindowAndSairEnds)
     // "Sair": the middle of menu button 5, once the first puzzle stands and
     // its first word is selected (until then the menu takes no clicks).
     const QRgb lightYellow = qRgb(255, 255, 177);
-    const QImage ready = waitForScreen(8000, [&](const QImage &screen) {
+    const QImage ready = waitForScreen(kPatienceMs, [&](const QImage &screen) {
         return pixelsOfColour(screen, viewport.translated(window), lightYellow) >= 3 * 17 * 17;
     });
     ASSERT_GE(pixelsOfColour(ready, viewport.translated(window), lightYellow), 3 * 17 * 17)

@@ -76,7 +76,7 @@ protected:
     {
         std::vector<Cell> cells;
         bool ok = false;
-        lastShot = waitForScreen(4000, [&](const QImage &shot) {
+        lastShot = waitForScreen(kPatienceMs, [&](const QImage &shot) {
             cells = cellsOnScreen(shot, window);
             ok = check(cells);
             return ok;
@@ -98,7 +98,7 @@ protected:
         startGame();
         const QPoint windowAt((kScreenWidth - 652) / 2, (kScreenHeight - 499) / 2);
         std::optional<QPoint> found;
-        waitForScreen(8000, [&](const QImage &screen) {
+        waitForScreen(kPatienceMs, [&](const QImage &screen) {
             found = findPicture(screen, windowPicture, windowAt, 0.97,
                                 [](int x, int y) { return Viewport.contains(x, y) || (y >= 448 && y < 495); });
             return found.has_value();
@@ -208,21 +208,35 @@ TEST_P(DragXvfb, TheWindowStaysWhereTheTitleStripWasReleased)
 
     const QPoint grip = *start + QPoint(300, 15);
     const QPoint by(-100, 60);
-    ASSERT_TRUE(xdotool(QStringList{"mousemove"} + at(grip) + QStringList{"mousedown", "1", "sleep", "0.2", "mousemove"}
-                        + at(grip + QPoint(-5, 3)) + QStringList{"sleep", "0.3", "mousemove"} + at(grip + by)
-                        + QStringList{"sleep", "0.3", "mouseup", "1", "sleep", "0.3"}));
-    const std::optional<QPoint> released = windowPosition(size);
+    ASSERT_TRUE(xdotool(QStringList{"mousemove"} + at(grip) + QStringList{"mousedown", "1"}));
+    // The pointer nudged, one pixel to and fro, until the window follows it:
+    // then the program (or the window manager it handed the move to) drags.
+    QElapsedTimer nudged;
+    nudged.start();
+    std::optional<QPoint> following = start;
+    for (int k = 0; following == start && nudged.elapsed() < kPatienceMs; ++k) {
+        ASSERT_TRUE(xdotool(QStringList{"mousemove"} + at(grip + QPoint(-5 - k % 2, 3))));
+        following = waitForWindowPosition(size, [&](std::optional<QPoint> p) { return p != start; }, 200);
+    }
+    ASSERT_NE(following, start) << "the window never followed the pointer";
+    ASSERT_TRUE(xdotool(QStringList{"mousemove"} + at(grip + by)));
+    const auto near = [](std::optional<QPoint> p, QPoint expected) {
+        return p && std::abs(p->x() - expected.x()) <= 6 && std::abs(p->y() - expected.y()) <= 6;
+    };
+    waitForWindowPosition(size, [&](std::optional<QPoint> p) { return near(p, *start + by); });
+    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    const std::optional<QPoint> released = settledWindowPosition(size);
     ASSERT_TRUE(released.has_value());
     EXPECT_NEAR(released->x(), start->x() + by.x(), 6);
     EXPECT_NEAR(released->y(), start->y() + by.y(), 6);
 
     // The pointer moves on with no button held: over the title strip, then
-    // away from the window.
+    // away from the window (the pauses keep the moves apart, so that the
+    // program sees each).
     const QPoint strip = *released + QPoint(300, 15);
     ASSERT_TRUE(xdotool(QStringList{"mousemove"} + at(strip) + QStringList{"sleep", "0.2", "mousemove"}
-                        + at(strip + QPoint(40, 30)) + QStringList{"sleep", "0.2", "mousemove", "60", "700", "sleep",
-                                                                   "0.5"}));
-    EXPECT_EQ(windowPosition(size), released);
+                        + at(strip + QPoint(40, 30)) + QStringList{"sleep", "0.2", "mousemove", "60", "700"}));
+    EXPECT_EQ(settledWindowPosition(size), released);
 
     // Clicks land where they are aimed: a click on number 2 selects its word.
     window = *released;
@@ -233,6 +247,9 @@ TEST_P(DragXvfb, TheWindowStaysWhereTheTitleStripWasReleased)
         const auto y = withColour(c, LightYellow);
         return y.size() >= 3 && sameCells(y, before).size() < before.size();
     });
+    // The click was taken after the moves before it: none of them moved the
+    // window.
+    EXPECT_EQ(windowPosition(size), released);
     EXPECT_EQ(game.state(), QProcess::Running);
 }
 

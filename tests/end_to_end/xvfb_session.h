@@ -22,6 +22,10 @@
 
 namespace end_to_end {
 
+// How long a wait for the screen may last: generous, as the machine may
+// be loaded; a wait that succeeds ends at once.
+inline constexpr int kPatienceMs = 20000;
+
 inline constexpr int kScreenWidth = 1024;
 inline constexpr int kScreenHeight = 768;
 inline const QRgb kRed = qRgb(255, 0, 0);
@@ -187,22 +191,35 @@ protected:
         game.setProcessChannelMode(QProcess::MergedChannels);
         game.start(work.filePath(QStringLiteral("QuelvaroZq")), {});
         ASSERT_TRUE(game.waitForStarted(5000));
+        gameStarted = true;
     }
 
     // Starts a window manager (openbox) on the virtual screen, as on a
-    // desktop; false when it is not installed.
+    // desktop, and waits until it manages the screen; false when it or
+    // xprop is not installed, or it never took the screen over.
     bool startWindowManager()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
-            return false;
+        for (const char *tool : {"openbox", "xprop"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                return false;
         windowManager.setProcessEnvironment(environment());
         windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        if (!windowManager.waitForStarted(3000))
+        if (!windowManager.waitForStarted(5000))
             return false;
-        // A moment to take the screen over.
-        QThread::msleep(500);
-        return windowManager.state() == QProcess::Running;
+        // A window manager names its check window on the root once it has
+        // taken the screen's window management over.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < kPatienceMs && windowManager.state() == QProcess::Running) {
+            QProcess xprop;
+            xprop.setProcessEnvironment(environment());
+            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            if (xprop.waitForFinished(5000) && xprop.readAllStandardOutput().contains("window id"))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
     }
 
     // Where the program's visible window of this size stands on the screen,
@@ -232,6 +249,37 @@ protected:
         return std::nullopt;
     }
 
+    // Reads where the window of this size stands until check passes or the
+    // time is up; the last position read.
+    std::optional<QPoint> waitForWindowPosition(QSize size, const std::function<bool(std::optional<QPoint>)> &check,
+                                                int timeoutMs = kPatienceMs) const
+    {
+        QElapsedTimer waited;
+        waited.start();
+        std::optional<QPoint> at = windowPosition(size);
+        while (!check(at) && waited.elapsed() < timeoutMs) {
+            QThread::msleep(50);
+            at = windowPosition(size);
+        }
+        return at;
+    }
+
+    // Where the window of this size stands once it has stood still for a
+    // while (or the time is up).
+    std::optional<QPoint> settledWindowPosition(QSize size) const
+    {
+        std::optional<QPoint> last = windowPosition(size);
+        QElapsedTimer still;
+        still.start();
+        return waitForWindowPosition(size, [&](std::optional<QPoint> at) {
+            if (at != last) {
+                last = at;
+                still.restart();
+            }
+            return still.elapsed() >= 500;
+        });
+    }
+
     // Runs xdotool with these arguments; true when it succeeded.
     ::testing::AssertionResult xdotool(const QStringList &arguments) const
     {
@@ -246,7 +294,8 @@ protected:
     }
 
     // Takes screenshots until check finds what it looks for in one, or the
-    // time is up; returns the last screenshot.
+    // time is up, or the game started has ended; returns the last
+    // screenshot.
     QImage waitForScreen(int timeoutMs, const std::function<bool(const QImage &)> &check) const
     {
         QElapsedTimer waited;
@@ -257,7 +306,7 @@ protected:
             if (!shot.isNull() && check(shot))
                 break;
             QThread::msleep(50);
-        } while (waited.elapsed() < timeoutMs && game.state() == QProcess::Running);
+        } while (waited.elapsed() < timeoutMs && (!gameStarted || game.state() == QProcess::Running));
         return shot;
     }
 
@@ -266,6 +315,7 @@ protected:
     QProcess xvfb;
     QProcess windowManager;
     QProcess game;
+    bool gameStarted = false;
 };
 
 } // namespace end_to_end

@@ -130,6 +130,7 @@ TEST(PegaCampo, TakesTheFieldBetweenTheNthDelimiterAndTheNext)
         {"sem delimitador", ".", 1, "sem delimitador"},
         {"sem delimitador", ".", 2, ""},
         {"a.b", "", 1, ""},
+        {"!*!*!a", "!*!", 1, "*!a"}, // a delimiter overlapping the first is none
     };
     for (const Case &c : cases)
         EXPECT_EQ(PegaCampo(c.texto, c.delim, c.n), c.expected)

@@ -1,5 +1,5 @@
 // Shared main of every test program: widgets need a QApplication.
-#include "support/headless.h"
+#include "headless.h"
 
 #include <QApplication>
 

@@ -6,7 +6,6 @@
 #include "platform/services.h"
 #include "scaling/display_scaling.h"
 #include "services/helpers.h"
-#include "services/ini_reading.h"
 #include "services/process_state.h"
 
 namespace game {
@@ -63,20 +62,14 @@ void Form1::CarregaJogo(int n)
     TotalItens = 0;
     platform::doEvents();
 
-    const QString file = savedGamesFile();
-    const QString section = slotSection(n);
-    const auto read = [&](const QString &key, int i) {
-        return services::LeINI(section, key + QString::number(i), file, QString());
-    };
+    const SavedSlot slot = readSlot(n);
     int resolvidas = 0;
     for (int i = 1; i <= MaxItens; ++i) {
-        const QString palavra = read(QStringLiteral("Palavra"), i);
-        const QString dica = read(QStringLiteral("Dica"), i);
-        const int ponto = read(QStringLiteral("Ponto"), i).toInt();
-        const QString sentido = read(QStringLiteral("Sentido"), i);
-        const bool resolvido = read(QStringLiteral("ItemResolvido"), i) == QLatin1String("True");
+        const SavedSlot::Item &saved = slot.itens[i];
+        const bool resolvido = saved.ItemResolvido == QLatin1String("True");
         ItensJogo.ItemResolvido[i] = resolvido;
-        Carrega_Palavra(palavra, int16_t(ponto), sentido, dica, resolvido ? QStringLiteral("S") : QString());
+        Carrega_Palavra(saved.Palavra, int16_t(saved.Ponto.toInt()), saved.Sentido, saved.Dica,
+                        resolvido ? QStringLiteral("S") : QString());
         if (resolvido) {
             SomeNoTab(i);
             ++resolvidas;
@@ -93,7 +86,7 @@ void Form1::CarregaJogo(int n)
 
     platform::msgBox(QStringLiteral("Serão acrescentados 2 minutos ao seu tempo"));
     double tempo = 0;
-    parseSavedTime(services::LeINI(section, QStringLiteral("Tempo"), file, QString()), tempo);
+    parseSavedTime(slot.Tempo, tempo);
     InicioJogo = platform::secondsSinceMidnight() - (tempo + 120);
 
     Timer1.setEnabled(true);

@@ -1,19 +1,43 @@
 #include "game/dialogs/saved_games.h"
 
-#include "game/game_data.h"
 #include "platform/profile.h"
 #include "services/ini_reading.h"
 #include "services/process_state.h"
 
 #include <QLocale>
 
-#include <array>
-
 namespace game {
 
 QString savedGamesFile() { return services::joinPath(services::PastaDados, ArquivoJogos); }
 
 QString slotSection(int n) { return QStringLiteral("jogo") + QString::number(n); }
+
+SavedSlot readSlot(int n)
+{
+    static const QStringList keys = [] {
+        QStringList names;
+        for (int i = 1; i <= MaxItens; ++i) {
+            const QString number = QString::number(i);
+            names << QStringLiteral("Palavra") + number << QStringLiteral("Dica") + number
+                  << QStringLiteral("Ponto") + number << QStringLiteral("Sentido") + number
+                  << QStringLiteral("ItemResolvido") + number;
+        }
+        return names << QStringLiteral("Tempo");
+    }();
+    const QStringList values = services::readIniValues(slotSection(n), keys, savedGamesFile(), QString());
+    SavedSlot slot;
+    qsizetype v = 0;
+    for (int i = 1; i <= MaxItens; ++i) {
+        SavedSlot::Item &item = slot.itens[i];
+        item.Palavra = values[v++];
+        item.Dica = values[v++];
+        item.Ponto = values[v++];
+        item.Sentido = values[v++];
+        item.ItemResolvido = values[v++];
+    }
+    slot.Tempo = values[v];
+    return slot;
+}
 
 // The clock counts whole seconds in an int; "inf" and larger times would
 // overflow it.
@@ -53,11 +77,7 @@ QString savedName(int n, const QString &typed)
 
 bool slotCanBeLoaded(int n)
 {
-    const QString file = savedGamesFile();
-    const QString section = slotSection(n);
-    const auto read = [&](const QString &key, int i) {
-        return services::LeINI(section, key + QString::number(i), file, QString());
-    };
+    const SavedSlot slot = readSlot(n);
 
     // What the items put on each cell: its letter, the across and the down
     // word through it, and whether a solved word confirms it.
@@ -67,11 +87,11 @@ bool slotCanBeLoaded(int n)
     std::array<bool, MaxItens + 1> resolvido{};
     bool unsolved = false;
     for (int i = 1; i <= MaxItens; ++i) {
-        const QString palavra = read(QStringLiteral("Palavra"), i);
-        const QString sentido = read(QStringLiteral("Sentido"), i);
-        const QString estado = read(QStringLiteral("ItemResolvido"), i);
+        const QString &palavra = slot.itens[i].Palavra;
+        const QString &sentido = slot.itens[i].Sentido;
+        const QString &estado = slot.itens[i].ItemResolvido;
         bool ok = false;
-        const int ponto = read(QStringLiteral("Ponto"), i).toInt(&ok);
+        const int ponto = slot.itens[i].Ponto.toInt(&ok);
         const int length = int(palavra.size());
         if (palavra.isEmpty() || !ok || ponto < 1 || ponto > MaxQuadrados)
             return false;
@@ -114,7 +134,7 @@ bool slotCanBeLoaded(int n)
             return false;
 
     double tempo = 0;
-    return unsolved && parseSavedTime(services::LeINI(section, QStringLiteral("Tempo"), file, QString()), tempo);
+    return unsolved && parseSavedTime(slot.Tempo, tempo);
 }
 
 } // namespace game

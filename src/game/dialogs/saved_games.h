@@ -1,7 +1,11 @@
 #pragma once
 // "save.ini": ten slots of saved games, the sections "jogo1" to "jogo10".
 
+#include "game/game_data.h"
+
 #include <QString>
+
+#include <array>
 
 namespace game {
 
@@ -13,6 +17,18 @@ inline const QString Vazio = QStringLiteral("Vazio");
 
 QString savedGamesFile();
 QString slotSection(int n);
+
+// The values slot n holds, as the file gives them (empty when missing):
+// items 1 to MaxItens and the time.
+struct SavedSlot {
+    struct Item {
+        QString Palavra, Dica, Ponto, Sentido, ItemResolvido;
+    };
+    std::array<Item, MaxItens + 1> itens;
+    QString Tempo;
+};
+// Read from the file at one time.
+SavedSlot readSlot(int n);
 
 // The saved time as written, with the decimal sign of any locale.
 bool parseSavedTime(const QString &text, double &seconds);

@@ -15,8 +15,11 @@
 #include "services/registry_access.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QStyleFactory>
+#include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <memory>
@@ -64,7 +67,15 @@ int main(int argc, char **argv)
     }
     QWidget *area = shown->area();
     area->show();
-    QApplication::processEvents();
+    // Printed once the window is on the screen and painted.
+    QElapsedTimer waited;
+    waited.start();
+    while (!(area->windowHandle() && area->windowHandle()->isExposed()) && waited.elapsed() < 20000) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    area->repaint();
+    QGuiApplication::sync();
     std::printf("%d %d %d %d\n", area->x(), area->y(), area->width(), area->height());
     std::fflush(stdout);
     return app.exec();
