@@ -4,7 +4,7 @@
 // text is drawn at the same size.  At 96 the windows are shown as when the
 // registry holds no DPI: fitted to their pictures, as every window is above
 // 96 (only the name dialog, one pixel narrower than its picture, changes).
-// Needs Xvfb, xdotool and ImageMagick's import; skipped without them.
+// Needs Xvfb, xdotool and xwd; skipped without them.
 
 #include "xvfb_session.h"
 

@@ -1,7 +1,7 @@
 // The program as the player meets it, on a virtual X screen of its own
 // (Xvfb): the start-up window, then the shaped game window centred on the
-// screen, and "Sair" ending the process.  Needs Xvfb, xdotool and
-// ImageMagick's import; skipped without them.
+// screen, and "Sair" ending the process.  Needs Xvfb, xdotool and xwd;
+// skipped without them.
 
 #include "xvfb_session.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A virtual X screen of its own (Xvfb) for the tests that need a real
 // screen, with the program installed in a temporary folder beside its own
-// home, screenshots taken with ImageMagick's import and the pointer and
+// home, screenshots taken with xwd and the pointer and
 // keyboard driven with xdotool.  A test is skipped when one of these tools
 // is missing.
 
@@ -13,9 +13,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -95,11 +97,48 @@ inline int pixelsOfColour(const QImage &screen, const QRect &rect, QRgb colour)
     return count;
 }
 
+// A screen dump of xwd in true or direct colour with 3 or 4 bytes a pixel
+// (Xvfb's 24-bit screens give either, its lines padded beyond the pixels)
+// as an image; a null image for anything else.  Xvfb's colour maps are the identity, so the masks give the colour.
+inline QImage fromXwd(const QByteArray &dump)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(dump.constData());
+    // The header's fields are 32-bit numbers, most significant byte first.
+    const auto field = [&](int k) { return quint32(qFromBigEndian<quint32>(bytes + 4 * k)); };
+    if (dump.size() < 100)
+        return {};
+    const quint32 headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7);
+    const quint32 bitsPerPixel = field(11), bytesPerLine = field(12);
+    const quint32 masks[3] = {field(14), field(15), field(16)};
+    const quint32 colours = field(19);
+    const qint64 start = qint64(headerSize) + qint64(colours) * 12;
+    const quint32 stride = bitsPerPixel / 8;
+    if (field(2) != 2 || (bitsPerPixel != 24 && bitsPerPixel != 32) || bytesPerLine < stride * width
+        || start + qint64(bytesPerLine) * height > dump.size())
+        return {};
+    const auto channel = [](quint32 pixel, quint32 mask) {
+        return mask ? int((pixel & mask) >> std::countr_zero(mask)) & 0xff : 0;
+    };
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    for (quint32 y = 0; y < height; ++y) {
+        const uchar *line = bytes + start + qint64(bytesPerLine) * y;
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(int(y)));
+        for (quint32 x = 0; x < width; ++x) {
+            const uchar *p = line + stride * x;
+            quint32 pixel = 0;
+            for (quint32 b = 0; b < stride; ++b)
+                pixel |= quint32(p[b]) << (8 * (byteOrder ? stride - 1 - b : b));
+            out[x] = qRgb(channel(pixel, masks[0]), channel(pixel, masks[1]), channel(pixel, masks[2]));
+        }
+    }
+    return image;
+}
+
 class XvfbSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char *tool : {"Xvfb", "xdotool", "import"})
+        for (const char *tool : {"Xvfb", "xdotool", "xwd"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is not installed";
         ASSERT_TRUE(work.isValid());
@@ -171,16 +210,18 @@ protected:
         return env;
     }
 
+    // The whole screen.  xwd is several times faster than ImageMagick's
+    // import, so that short-lived windows such as the start-up window are
+    // caught even on a loaded machine.
     QImage screenshot() const
     {
-        QProcess import;
-        import.setProcessEnvironment(environment());
-        import.start(QStringLiteral("import"),
-                     {QStringLiteral("-display"), display, QStringLiteral("-window"), QStringLiteral("root"),
-                      QStringLiteral("png:-")});
-        if (!import.waitForFinished(5000))
+        QProcess xwd;
+        xwd.setProcessEnvironment(environment());
+        xwd.start(QStringLiteral("xwd"), {QStringLiteral("-display"), display, QStringLiteral("-root"),
+                                          QStringLiteral("-silent")});
+        if (!xwd.waitForFinished(5000))
             return {};
-        return QImage::fromData(import.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+        return fromXwd(xwd.readAllStandardOutput());
     }
 
     // Starts the installed program on the virtual screen.
