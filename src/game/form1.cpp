@@ -19,10 +19,17 @@ const FontSpec SansSerifBold{QStringLiteral("MS Sans Serif"), 8.25, true};
 const FontSpec SansSerifLargeBold{QStringLiteral("MS Sans Serif"), 9.75, true};
 const FontSpec ArialBold{QStringLiteral("Arial"), 8.25, true};
 
+// The game window lives until the process ends.  It is never destroyed by
+// the handlers that run at exit: when the window system goes away, Qt ends
+// the process with exit(), and destroying windows then crashes.
 std::unique_ptr<Form1> &instance()
 {
-    static std::unique_ptr<Form1> form;
-    return form;
+    struct Holder {
+        std::unique_ptr<Form1> form;
+        ~Holder() { (void)form.release(); }
+    };
+    static Holder holder;
+    return holder.form;
 }
 
 // Controls laid out in twips that lie on a box measuring in pixels: their

@@ -195,6 +195,16 @@ QStringList at(QPoint p) { return {QString::number(p.x()), QString::number(p.y()
 // The window follows the title strip while the left button is held and
 // stays where the button was released; a window manager takes that release
 // itself, and the pointer moving on afterwards must not carry the window.
+// The window system going away under a game ends the program at once,
+// without a crash on the way out.
+TEST_F(PlayXvfb, TheProgramEndsCleanlyWhenTheScreenGoesAway)
+{
+    ASSERT_GE(startAndWaitForWordOne().size(), 3u);
+    xvfb.terminate();
+    ASSERT_TRUE(game.waitForFinished(10000)) << "the game went on without a screen";
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << "the game crashed: " << game.readAll().toStdString();
+}
+
 class DragXvfb : public PlayXvfb, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(DragXvfb, TheWindowStaysWhereTheTitleStripWasReleased)
