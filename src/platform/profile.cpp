@@ -1,6 +1,7 @@
 #include "platform/profile.h"
 
 #include "platform/ansi.h"
+#include "platform/file_replacement.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -12,17 +13,13 @@
 
 #include <cerrno>
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,7 +30,6 @@ namespace {
 // that a program wrote through these functions, and counts as damaged.
 constexpr qint64 kMaxFileSize = qint64(1) << 20;
 constexpr int kMaxCachedFiles = 16;
-constexpr int kMaxSweptFiles = 256;
 
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 
@@ -408,9 +404,6 @@ struct Cache {
     QMutex mutex;
     QHash<QString, CachedFile> files;
     QSet<QByteArray> unflushed; // files replaced by exchange since the program was last idle
-    // Files whose leftover temporary files this process has looked for.
-    QSet<QByteArray> swept;
-    pid_t sweptBy = 0;
 
     void remember(const QString &path, const FileIdentity &identity,
                   std::shared_ptr<Document> document, bool writable)
@@ -486,30 +479,6 @@ CachedFile load(Cache &c, const QString &path, const QByteArray &nativePath, con
     return {FileIdentity::of(opened), document, false};
 }
 
-// getpid() is a system call, and a temporary file name needs it on every write.
-pid_t processId()
-{
-    static pid_t id = [] {
-        ::pthread_atfork(nullptr, nullptr, [] { id = ::getpid(); });
-        return ::getpid();
-    }();
-    return id;
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 void startWriteback(const QByteArray &nativePath)
 {
 #ifdef SYNC_FILE_RANGE_WRITE
@@ -550,18 +519,6 @@ void startWritebackWhenIdle(Cache &c, const QByteArray &nativePath)
         Qt::QueuedConnection);
 }
 
-// Puts the names in folder on the disk. A file system that cannot flush a
-// folder at all (EINVAL) has nothing more to offer than the file's own flush.
-bool syncFolder(const QByteArray &folder)
-{
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-    ::close(fd);
-    return ok;
-}
-
 // Puts the file at temp in the place of the file at target in one step.
 bool replaceFile(Cache &c, const QByteArray &temp, const QByteArray &target, bool targetExists,
                  const QByteArray &folder, Durability durability)
@@ -588,61 +545,6 @@ bool replaceFile(Cache &c, const QByteArray &temp, const QByteArray &target, boo
     Q_UNUSED(targetExists);
 #endif
     return ::rename(temp.constData(), target.constData()) == 0;
-}
-
-// The temporary file that a write of the file name in folder goes through:
-// ".name.<process id>.tmp".
-QByteArray temporaryName(const QByteArray &name, pid_t process)
-{
-    return '.' + name + '.' + QByteArray::number(qint64(process)) + ".tmp";
-}
-
-// Removes the temporary files that writes of the file name in folder by
-// killed processes left: ".name.<process id>.tmp" of processes that are gone.
-// Other programs' files in the folder are not looked at.
-void removeLeftovers(const QByteArray &folder, const QByteArray &name)
-{
-    const QByteArray prefix = '.' + name + '.';
-    DIR *dir = ::opendir(folder.constData());
-    if (!dir)
-        return;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArrayView entryName(entry->d_name);
-        if (entryName.size() < prefix.size() + 4 || !entryName.startsWith(prefix) || !entryName.endsWith(".tmp"))
-            continue;
-        const QByteArrayView digits = entryName.sliced(prefix.size()).chopped(4);
-        qint64 process = digits.isEmpty() ? -1 : 0;
-        for (char d : digits) {
-            if (d < '0' || d > '9' || process > INT_MAX) {
-                process = -1;
-                break;
-            }
-            process = process * 10 + (d - '0');
-        }
-        if (process <= 0 || process > INT_MAX || pid_t(process) == processId())
-            continue;
-        if (::kill(pid_t(process), 0) == 0 || errno != ESRCH)
-            continue; // still running, or not ours to know
-        struct stat st;
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
-    }
-    ::closedir(dir);
-}
-
-// Whether this process has yet to look for leftovers of the file at path:
-// once is enough, since a process that is gone stays gone. A forked child is
-// a new process and looks again.
-bool firstWriteOf(Cache &c, const QByteArray &path)
-{
-    if (c.sweptBy != processId() || c.swept.size() >= kMaxSweptFiles) {
-        c.swept.clear();
-        c.sweptBy = processId();
-    }
-    if (c.swept.contains(path))
-        return false;
-    c.swept.insert(path);
-    return true;
 }
 
 } // namespace
@@ -711,23 +613,12 @@ bool writePrivateProfileStrings(const QList<ProfileValue> &values, const QString
             return false;
     }
 
-    QString file = normalizedPath(path);
-    QByteArray nativePath = QFile::encodeName(file);
+    QByteArray nativePath = QFile::encodeName(normalizedPath(path));
     struct stat st;
-    bool exists = ::lstat(nativePath.constData(), &st) == 0;
-    if (exists && S_ISLNK(st.st_mode)) {
-        // Write through the link, so that it stays a link.
-        char resolved[PATH_MAX];
-        if (!::realpath(nativePath.constData(), resolved))
-            return false;
-        nativePath = resolved;
-        file = QFile::decodeName(nativePath);
-        exists = ::stat(nativePath.constData(), &st) == 0;
-    }
-    if (!exists && errno != ENOENT)
+    bool exists = false;
+    if (!fileToReplace(&nativePath, &st, &exists) || (exists && !S_ISREG(st.st_mode)))
         return false;
-    if (exists && !S_ISREG(st.st_mode))
-        return false;
+    const QString file = QFile::decodeName(nativePath);
 
     Cache &c = cache();
     QMutexLocker lock(&c.mutex);
@@ -747,32 +638,20 @@ bool writePrivateProfileStrings(const QList<ProfileValue> &values, const QString
     // The new content goes into a file beside the old one, which it then
     // replaces; a program killed meanwhile leaves the old file whole, and
     // the first write of that file by a later process removes what it left.
-    const qsizetype slash = nativePath.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : nativePath.left(slash);
-    const QByteArray name = nativePath.mid(slash + 1);
-    if (firstWriteOf(c, nativePath))
-        removeLeftovers(folder, name);
-    const QByteArray temp = nativePath.left(slash + 1) + temporaryName(name, processId());
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) {
-        c.files.remove(file);
-        return false;
-    }
+    if (firstLookForLeftovers(nativePath))
+        removeLeftovers(nativePath);
+    const QByteArray temp = temporaryFileOf(nativePath);
     struct stat written;
-    bool ok = writeAll(fd, document->bytes()) && ::fstat(fd, &written) == 0;
-    if (ok && exists && (written.st_mode & 07777) != (st.st_mode & 07777)) {
-        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-        written.st_mode = (written.st_mode & ~07777) | (st.st_mode & 07777);
-    }
-    if (durability == Durability::Synced)
-        ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && replaceFile(c, temp, nativePath, exists, folder, durability);
-    if (!ok) {
+    bool ok = writeTemporaryFile(temp, document->bytes(), exists ? &st : nullptr,
+                                 durability == Durability::Synced, &written);
+    if (ok && !replaceFile(c, temp, nativePath, exists, folderOf(nativePath), durability)) {
         // A synced write whose folder could not be flushed has replaced the
         // file already: it reads the new values, but is not known to be on
         // the disk, and the caller hears of it as of any failed write.
         ::unlink(temp.constData());
+        ok = false;
+    }
+    if (!ok) {
         c.files.remove(file);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include "platform/ansi.h"
+#include "platform/file_replacement.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QVarLengthArray>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The file, Windows-1252 text with CR LF line ends:
 //
@@ -578,17 +579,27 @@ bool save(Registry &r, Tree &tree)
     const QString file = currentFile(r);
     if (!QDir().mkpath(QFileInfo(file).absolutePath()))
         return false;
+    QByteArray target = QFile::encodeName(file);
+    struct stat st;
+    bool exists = false;
+    if (!fileToReplace(&target, &st, &exists))
+        return false;
+    // Nothing is touched until the new file is whole on the disk: when it
+    // cannot be written, for want of room or otherwise, the store stays.
+    const QByteArray temp = temporaryFileOf(target);
+    struct stat written;
+    if (!writeTemporaryFile(temp, bytes, exists && S_ISREG(st.st_mode) ? &st : nullptr, true, &written))
+        return false;
     if (r.damaged && r.identity.exists) {
-        const QString kept = file + QStringLiteral(".damaged");
+        const QString damaged = QFile::decodeName(target);
+        const QString kept = damaged + QStringLiteral(".damaged");
         QFile::remove(kept);
-        QFile::rename(file, kept);
+        QFile::rename(damaged, kept);
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        ::unlink(temp.constData());
         return false;
-    out.write(bytes);
-    if (!out.commit())
-        return false;
+    }
     r.damaged = false;
     r.identity = FileIdentity::of(file);
     return true;

@@ -19,11 +19,13 @@
 //   deleting the key itself DELETE.
 //
 // The file is read once and kept in memory; it is read again when it changed
-// on disk.  Every change replaces the whole file in one step (a new file
-// renamed over the old one); when the file cannot be written, or would be
-// too large to be read back, the change is refused and nothing changes.  A file larger than 1 MB, or anything but a
-// regular file, counts as damaged.  A missing or damaged file reads as an empty
-// registry; a damaged one is kept beside the new one as "registry.dat.damaged"
+// on disk.  Every change replaces the whole file in one step: a new file,
+// ".registry.dat.<process id>.tmp", written and flushed to the disk, then
+// renamed over the old one.  When the new file cannot be written (the disk is
+// full, say), or would be too large to be read back, the change is refused and
+// nothing changes.  A file larger than 1 MB, or anything but a regular file,
+// counts as damaged.  A missing or damaged file reads as an empty registry; a
+// damaged one is kept beside the new one as "registry.dat.damaged"
 // when the registry is next written.  Whatever the file holds, the registry
 // always has what Windows has and the program reads: under
 // HKEY_CURRENT_USER\Control Panel\Desktop\WindowMetrics the REG_DWORD

@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 #include "support/files.h"
+#include "support/full_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,11 @@
 
 #include <cstring>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <ostream>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -509,6 +513,96 @@ TEST_F(RegistryTest, AChangeThatCannotBeWrittenIsRefusedAndLeavesNothingChanged)
               ERROR_WRITE_FAULT);
     EXPECT_EQ(query(HKEY_CURRENT_USER, kMetrics, QStringLiteral("AppliedDPI")), dword(96));
     EXPECT_EQ(subkeys(HKEY_CURRENT_USER, QString()), QStringList{QStringLiteral("Control Panel")});
+}
+
+// A file system of 64 KB mounted over a folder, for as long as it lives;
+// only the superuser can mount one.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString &folder) : folder_(QFile::encodeName(folder))
+    {
+        mounted_ = QDir().mkpath(folder)
+                   && ::mount("tmpfs", folder_.constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            ::umount2(folder_.constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool mounted() const { return mounted_; }
+
+    // Takes up all the room left with one file.
+    void fill()
+    {
+        QFile filler(QFile::decodeName(folder_) + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+
+private:
+    QByteArray folder_;
+    bool mounted_ = false;
+};
+
+// When the new file cannot be written for want of room, whether the file
+// system is full (ENOSPC) or the file may not grow (EFBIG), the change is
+// refused, alone or in a batch, and the file keeps what it held.
+TEST_F(RegistryTest, AChangeOnAFullDiskIsRefusedAndLeavesTheFileAsItWas)
+{
+    for (const bool smallDisk : {false, true}) {
+        SCOPED_TRACE(smallDisk ? "a full file system" : "a file size limit");
+        const QString folder = dir.filePath(smallDisk ? QStringLiteral("small") : QStringLiteral("limited"));
+        const QString store = folder + QStringLiteral("/registry.dat");
+        std::optional<SmallDisk> disk;
+        if (smallDisk) {
+            disk.emplace(folder);
+            if (!disk->mounted()) {
+                std::cout << "[ SKIPPED  ] no tmpfs can be mounted here: the file system case is left out\n";
+                continue;
+            }
+        }
+        setRegistryFile(store);
+        ASSERT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x"), REG_SZ, "1"), ERROR_SUCCESS);
+        const QByteArray before = readBytes(store);
+        ASSERT_FALSE(before.isEmpty());
+
+        {
+            std::optional<FullDisk> limit;
+            if (disk)
+                disk->fill();
+            else
+                limit.emplace();
+            EXPECT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("y"), REG_SZ, "2"),
+                      ERROR_WRITE_FAULT);
+            HKEY key = 0;
+            const int32_t created = regCreateKey(HKEY_CURRENT_USER, QStringLiteral("New"), &key);
+            EXPECT_EQ(created, ERROR_WRITE_FAULT);
+            if (created == ERROR_SUCCESS)
+                regCloseKey(key);
+            RegistryBatch batch;
+            EXPECT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("z"), REG_SZ, "3"), ERROR_SUCCESS);
+            EXPECT_FALSE(batch.commit());
+        }
+        EXPECT_EQ(readBytes(store), before);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("registry")),
+                  QStringList{QStringLiteral("registry.dat")});
+        for (const char *name : {"y", "z"})
+            EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("K"), QLatin1String(name)), QByteArray("<error 2>"));
+        EXPECT_EQ(subkeys(HKEY_CURRENT_USER, QString()), QStringList{QStringLiteral("Control Panel")} << "K");
+        setRegistryFile(store);
+        EXPECT_EQ(query(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x")), QByteArray("1"));
+
+        // Once there is room again, changes are written.
+        QFile::remove(folder + QStringLiteral("/filler"));
+        EXPECT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("y"), REG_SZ, "2"), ERROR_SUCCESS);
+        EXPECT_TRUE(readBytes(store).contains("\"y\"=\"2\""));
+        setRegistryFile(QString());
+    }
 }
 
 // The store is read only up to 1 MB: a change that would make it larger is

@@ -6,6 +6,7 @@
 #include "platform/form.h"
 #include "platform/registry.h"
 #include "support/files.h"
+#include "support/full_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -530,6 +531,25 @@ TEST_F(RegistryFileTest, AnImportTheStoreCannotTakeChangesNothingAndGivesZero)
     platform::setRegistryFile(path(QStringLiteral("file/registry.dat")));
     EXPECT_EQ(importText("REGEDIT4\r\n[HKCU\\Software\\QZqTest]\r\n\"a\"=\"1\"\r\n"), 0);
     EXPECT_FALSE(reg.KeyExists(kTest));
+}
+
+// On a full disk neither a write nor an import reaches the store, and each
+// says so; the store keeps what it held.
+TEST_F(RegistryFileTest, OnAFullDiskWritesAndImportsGiveZeroAndTheStoreKeepsItsValues)
+{
+    ASSERT_NE(reg.WriteString(kTest, QStringLiteral("antes"), QStringLiteral("1")), 0);
+    const QByteArray before = readBytes(platform::registryFile());
+    writeBytes(path(QStringLiteral("in.reg")), "REGEDIT4\r\n[HKCU\\Software\\QZqTest]\r\n\"b\"=\"3\"\r\n");
+    {
+        FullDisk full;
+        EXPECT_EQ(reg.WriteString(kTest, QStringLiteral("antes"), QStringLiteral("2")), 0);
+        EXPECT_EQ(reg.WriteDWORD(kTest, QStringLiteral("n"), 4), 0);
+        EXPECT_EQ(reg.ImportFromReg(path(QStringLiteral("in.reg"))), 0);
+    }
+    EXPECT_EQ(readBytes(platform::registryFile()), before);
+    EXPECT_EQ(reg.ReadString(kTest, QStringLiteral("antes")), QStringLiteral("1"));
+    EXPECT_FALSE(reg.ValueExists(kTest, QStringLiteral("n")));
+    EXPECT_FALSE(reg.ValueExists(kTest, QStringLiteral("b")));
 }
 
 // A text file under the size read can give a larger store ("dword:1" is
