@@ -18,6 +18,8 @@
 #include <map>
 #include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -536,8 +538,76 @@ bool parse(const QByteArray &bytes, Tree &tree)
     return true;
 }
 
+// Six letters as the random part of a temporary file's name has them: past
+// the first, upper and lower case mixed, as no word written in one case, or
+// capitalised, has.
+bool randomLetters(QByteArrayView letters)
+{
+    bool upper = false;
+    bool lower = false;
+    for (qsizetype i = 0; i < letters.size(); ++i) {
+        const char c = letters[i];
+        const bool isUpper = c >= 'A' && c <= 'Z';
+        const bool isLower = c >= 'a' && c <= 'z';
+        if (!isUpper && !isLower)
+            return false;
+        upper = upper || (i > 0 && isUpper);
+        lower = lower || (i > 0 && isLower);
+    }
+    return upper && lower;
+}
+
+// Earlier versions wrote the store through "registry.dat.XXXXXX", six
+// random letters, a file that its writer held open until it took the
+// store's place.  Such a file that holds the start of a store and that no
+// process has open (the kernel grants a lease for writing only then) was
+// left by a writer that was killed.  Any other file stays.
+void removeEarlierLeftovers(const QByteArray &path)
+{
+    const QByteArray prefix = path.mid(path.lastIndexOf('/') + 1) + '.';
+    const QByteArray start = kHeader + "\r\n";
+    DIR *dir = ::opendir(folderOf(path).constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix)
+            || !randomLetters(name.sliced(prefix.size())))
+            continue;
+        const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat opened;
+        char head[64];
+        ssize_t n = -1;
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode))
+            n = ::pread(fd, head, size_t(start.size()), 0);
+        if (n >= 0 && QByteArrayView(head, n) == QByteArrayView(start).first(n)
+            && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0) {
+            struct stat named;
+            if (::fstatat(::dirfd(dir), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0
+                && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+                ::unlinkat(::dirfd(dir), entry->d_name, 0);
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// Removes, once for each store and process, the temporary files beside it
+// that writers killed while they wrote it left.
+void removeLeftoversOf(const QByteArray &path)
+{
+    if (firstLookForLeftovers(path)) {
+        removeLeftovers(path);
+        removeEarlierLeftovers(path);
+    }
+}
+
 void load(Registry &r, const QString &file, const FileIdentity &id)
 {
+    removeLeftoversOf(QFile::encodeName(file));
     r.tree = Tree();
     r.damaged = false;
     if (id.exists) {
@@ -584,6 +654,7 @@ bool save(Registry &r, Tree &tree)
     bool exists = false;
     if (!fileToReplace(&target, &st, &exists))
         return false;
+    removeLeftoversOf(target);
     // Nothing is touched until the new file is whole on the disk: when it
     // cannot be written, for want of room or otherwise, the store stays.
     const QByteArray temp = temporaryFileOf(target);

@@ -23,7 +23,9 @@
 // ".registry.dat.<process id>.tmp", written and flushed to the disk, then
 // renamed over the old one.  When the new file cannot be written (the disk is
 // full, say), or would be too large to be read back, the change is refused and
-// nothing changes.  A file larger than 1 MB, or anything but a regular file,
+// nothing changes.  The first time a process reads or writes the file, it
+// removes the temporary files beside it that writers killed while they wrote
+// left behind.  A file larger than 1 MB, or anything but a regular file,
 // counts as damaged.  A missing or damaged file reads as an empty registry; a
 // damaged one is kept beside the new one as "registry.dat.damaged"
 // when the registry is next written.  Whatever the file holds, the registry

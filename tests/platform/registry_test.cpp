@@ -1,4 +1,5 @@
 #include "platform/registry.h"
+#include "support/file_calls.h"
 #include "support/files.h"
 #include "support/full_disk.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -17,6 +19,7 @@
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 static void PrintTo(const QString &text, std::ostream *out)
@@ -48,6 +51,7 @@ protected:
     }
 
     QString file() const { return dir.filePath(QStringLiteral("registry.dat")); }
+    QString path(const QString &name) const { return dir.filePath(name); }
 
     // The value as stored, or "<error N>".
     static QByteArray query(HKEY root, const QString &subKey, const QString &name, uint32_t *type = nullptr)
@@ -603,6 +607,91 @@ TEST_F(RegistryTest, AChangeOnAFullDiskIsRefusedAndLeavesTheFileAsItWas)
         EXPECT_TRUE(readBytes(store).contains("\"y\"=\"2\""));
         setRegistryFile(QString());
     }
+}
+
+// A writer killed while it writes leaves the store as it was, and its
+// temporary file beside it.  The next process that reads the store removes
+// the temporary files of writers that are gone, those named as earlier
+// versions named them included, and nothing else.
+TEST_F(RegistryTest, TheNextRunRemovesTheTemporaryFilesOfKilledWritersAndNothingElse)
+{
+    ASSERT_EQ(set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x"), REG_SZ, "1"), ERROR_SUCCESS);
+    const QByteArray store = readBytes(file());
+    const auto entries = [&] {
+        QStringList names =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        names.sort();
+        return names;
+    };
+
+    // Killed before its write, its flush, its replacement of the store.
+    QList<pid_t> gone;
+    for (long call = 1; call <= 3; ++call) {
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            file_calls::killBeforeCall(call);
+            set(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("y"), REG_SZ, "2");
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "call " << call;
+        gone << writer;
+        EXPECT_EQ(readBytes(file()), store) << "call " << call;
+        // Only its own temporary file is left: each writer removed the one
+        // that the writer before it left.
+        EXPECT_EQ(entries(), QStringList{".registry.dat." + QString::number(writer) + ".tmp"} << "registry.dat")
+            << "call " << call;
+    }
+
+    // Earlier versions' temporary files: six random letters.
+    const QStringList earlier = {"registry.dat.hjoJAD", "registry.dat.kQmZpW", "registry.dat.xYzzyQ"};
+    writeBytes(path(earlier[0]), store);
+    writeBytes(path(earlier[1]), QByteArray());
+    writeBytes(path(earlier[2]), store.left(9));
+
+    const QString alive = QString::number(::getpid());
+    const QStringList kept = {
+        ".registry.dat." + alive + ".tmp",
+        "registry.dat.AbCdEf", // held open below
+        "registry.dat.backup",
+        "registry.dat.Backup",
+        "registry.dat.BACKUP",
+        "registry.dat.damaged",
+        "registry.dat.aBcDe1",
+        "registry.dat.aBcDeFg",
+        "registry.dat.qWeRtY", // not a store
+        "other.dat.hjoJAD",
+        "registry.dat",
+    };
+    for (const QString &name : kept)
+        if (name != QLatin1String("registry.dat"))
+            writeBytes(path(name),
+                       name == QLatin1String("registry.dat.qWeRtY") ? QByteArray("[Ranking1]\r\n") : store);
+    QFile open(path(QStringLiteral("registry.dat.AbCdEf")));
+    ASSERT_TRUE(open.open(QIODevice::ReadWrite));
+    const QStringList folders = {"registry.dat.zXcVbN", ".registry.dat." + QString::number(gone[0]) + ".tmp"};
+    for (const QString &name : folders)
+        ASSERT_TRUE(QDir(dir.path()).mkdir(name));
+    const QString link = QStringLiteral("registry.dat.LnKaBc");
+    ASSERT_EQ(::symlink("registry.dat.backup", QFile::encodeName(path(link)).constData()), 0);
+
+    // The next run only reads the store.
+    const pid_t next = ::fork();
+    ASSERT_GE(next, 0);
+    if (next == 0) {
+        setRegistryFile(file());
+        ::_exit(query(HKEY_CURRENT_USER, QStringLiteral("K"), QStringLiteral("x")) == "1" ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(next, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    QStringList expected = kept + folders + QStringList{link};
+    expected.sort();
+    EXPECT_EQ(entries(), expected);
+    EXPECT_EQ(readBytes(file()), store);
 }
 
 // The store is read only up to 1 MB: a change that would make it larger is
