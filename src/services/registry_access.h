@@ -74,7 +74,8 @@ public:
     // Applies a registry text file: 1 done; 0 when the file is missing, over
     // 1 MB or does not start with "REGEDIT4", when a value cannot be read (a
     // dword wider than 32 bits: what came before it stays), or when the
-    // store cannot be written (then nothing changes).
+    // store cannot be written (then nothing changes).  A missing key is
+    // created by the first value written into it, not by its key line.
     int32_t ImportFromReg(const QString &sRegFile);
 
     // Hex text to one character per byte; sBin is left without blanks.

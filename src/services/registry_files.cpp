@@ -219,9 +219,9 @@ int32_t clsRegistryAccess::ImportFromReg(const QString &sRegFile)
             ++i;
             continue;
         }
+        // The key comes into being through the writes of its values: a key
+        // line alone creates nothing.
         const QString path = keyLine.mid(1, qMax<qsizetype>(0, keyLine.size() - 2));
-        // A key that holds no values still comes back.
-        CreateKey(path);
         qsizetype j = i + 1;
         for (; complete && j < lines.size() && !isKeyLine(lines[j]); ++j) {
             const QString line = cleanedValueLine(lines[j]);

@@ -369,7 +369,7 @@ protected:
     }
 };
 
-TEST_F(RegistryFileTest, ExportWritesEachKeyDepthFirstAndImportRestoresItByteForByte)
+TEST_F(RegistryFileTest, ExportWritesEachKeyDepthFirstAndImportRestoresEveryValue)
 {
     buildTree();
     const QString file = path(QStringLiteral("out.reg"));
@@ -386,8 +386,12 @@ TEST_F(RegistryFileTest, ExportWritesEachKeyDepthFirstAndImportRestoresItByteFor
     ASSERT_EQ(reg.ImportFromReg(file), 1);
     EXPECT_EQ(reg.ReadDWORD(kTest, QStringLiteral("Menos")), -1);
     EXPECT_EQ(reg.ReadBinary(kTest, QStringLiteral("Vazio"), QStringLiteral("def")), QString());
+    // Keys that hold no value are not created again.
     ASSERT_EQ(reg.ExportToReg(kTest, path(QStringLiteral("again.reg"))), 1);
-    EXPECT_EQ(readBytes(path(QStringLiteral("again.reg"))), expected);
+    EXPECT_EQ(readBytes(path(QStringLiteral("again.reg"))),
+              "REGEDIT4\r\n\r\n" + topBlock()
+                  + "[HKEY_CURRENT_USER\\Software\\QZqTest\\Sub]\r\n"
+                    "\"x\"=\"1\"\r\n\r\n");
 
     ASSERT_EQ(reg.ExportToReg(kTest, path(QStringLiteral("top.reg")), false), 1);
     EXPECT_EQ(readBytes(path(QStringLiteral("top.reg"))), "REGEDIT4\r\n\r\n" + topBlock());
@@ -479,7 +483,7 @@ TEST_F(RegistryFileTest, ImportAppliesDeletionsAndReadsDataAsTheFormatSays)
 
     EXPECT_FALSE(reg.KeyExists(kTest + QStringLiteral("\\Leaf")));
     EXPECT_TRUE(reg.KeyExists(kTest + QStringLiteral("\\Parent"))); // it has a subkey
-    EXPECT_TRUE(reg.KeyExists(kTest + QStringLiteral("\\New")));
+    EXPECT_FALSE(reg.KeyExists(kTest + QStringLiteral("\\New"))); // no value written into it
     EXPECT_FALSE(reg.ValueExists(QStringLiteral("HKCU"), QStringLiteral("before")));
     EXPECT_FALSE(reg.ValueExists(kTest + QStringLiteral("\\Parent"), QStringLiteral("ignored")));
     EXPECT_FALSE(reg.ValueExists(kTest, QStringLiteral("gone")));
@@ -494,6 +498,44 @@ TEST_F(RegistryFileTest, ImportAppliesDeletionsAndReadsDataAsTheFormatSays)
     EXPECT_EQ(reg.ReadBinary(kTest, QString()), QStringLiteral("01")); // after "@=" removed the text
     EXPECT_EQ(reg.ReadBinary(kTest, QStringLiteral("@")), QStringLiteral("02"));
     EXPECT_TRUE(reg.CreateKeyIfDoesntExists());
+}
+
+// The import creates a key through the values it writes into it, as the
+// writers create a missing key: a key line with nothing written under it,
+// such as the one an export writes for a key that does not exist, creates
+// nothing.
+TEST_F(RegistryFileTest, ImportCreatesAKeyOnlyWhenOneOfItsValuesIsWritten)
+{
+    struct Case {
+        const char *name;
+        QByteArray lines; // after the first line, below HKCU\Software\QZqTest
+        int32_t result;
+        QStringList created; // below it; none: not even HKCU\Software\QZqTest exists
+    };
+    const Case cases[] = {
+        {"a key line alone", "[@]\r\n", 1, {}},
+        {"the export of a missing key", "\r\n[@\\Nada]\r\n\r\n", 1, {}},
+        {"a deep key line alone", "[@\\A\\B\\C]\r\n", 1, {}},
+        {"comments and lines without \"=\"", "[@\\K]\r\n; \"a\"=\"1\"\r\nno equals sign\r\n\r\n", 1, {}},
+        {"a deleted value", "[@\\K]\r\n\"a\"=-\r\n@=-\r\n", 1, {}},
+        {"a key deleted", "[-@\\K]\r\n", 1, {}},
+        {"a dword too wide", "[@\\K]\r\n\"n\"=dword:100000000\r\n", 0, {}},
+        {"an empty key, then one with a value", "[@\\Empty]\r\n\r\n[@\\K]\r\n\"a\"=\"1\"\r\n", 1, {"K"}},
+        {"a text", "[@\\K]\r\n\"a\"=\"1\"\r\n", 1, {"K"}},
+        {"an empty default text", "[@\\K]\r\n@=\"\"\r\n", 1, {"K"}},
+        {"bytes", "[@\\K]\r\n\"b\"=hex:\r\n", 1, {"K"}},
+        {"a number", "[@\\K\\Deep]\r\n\"n\"=dword:1\r\n", 1, {"K", "K\\Deep"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::setRegistryFile(path(QString::fromLatin1(c.name) + QStringLiteral(".dat")));
+        const QByteArray lines = QByteArray(c.lines).replace("@", "HKEY_CURRENT_USER\\Software\\QZqTest");
+        EXPECT_EQ(importText("REGEDIT4\r\n" + lines), c.result);
+        EXPECT_EQ(reg.KeyExists(kTest), !c.created.isEmpty());
+        EXPECT_EQ(keysOf(kTest).size(), c.created.isEmpty() ? 0u : 1u);
+        for (const QString &key : c.created)
+            EXPECT_TRUE(reg.KeyExists(kTest + QLatin1Char('\\') + key)) << key.toStdString();
+    }
 }
 
 // A value that cannot be read ends the import with 0; what came before it
@@ -514,7 +556,8 @@ TEST_F(RegistryFileTest, AValueThatCannotBeReadEndsTheImportWithZero)
         reg.KillValue(kTest, QStringLiteral("after"));
         reg.KillKey(kTest + QStringLiteral("\\Next"));
         EXPECT_EQ(importText("REGEDIT4\r\n[HKCU\\Software\\QZqTest]\r\n\"before\"=\"1\"\r\n\"d\"=dword:"
-                             + QByteArray(digits) + "\r\n\"after\"=\"2\"\r\n[HKCU\\Software\\QZqTest\\Next]\r\n"),
+                             + QByteArray(digits)
+                             + "\r\n\"after\"=\"2\"\r\n[HKCU\\Software\\QZqTest\\Next]\r\n\"n\"=\"3\"\r\n"),
                   result);
         EXPECT_EQ(reg.ReadString(kTest, QStringLiteral("before")), QStringLiteral("1"));
         EXPECT_EQ(reg.ValueExists(kTest, QStringLiteral("d")), result == 1);
