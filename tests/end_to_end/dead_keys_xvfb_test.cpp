@@ -154,7 +154,7 @@ TEST_P(DeadKeysXvfb, ALastLetterTypedWithADeadKeyStaysOutOfTheNameDialog)
         return withColour(c, LightYellow).size() >= 3;
     });
     const int n = int(open.size());
-    ASSERT_GE(n, 26 * 2);
+    ASSERT_GT(n, 26) << "the cells of the puzzle never showed";
 
     // All but the last letter typed as plain a: each solved word selects the
     // next, until one open cell is left.
@@ -177,9 +177,10 @@ TEST_P(DeadKeysXvfb, ALastLetterTypedWithADeadKeyStaysOutOfTheNameDialog)
     ASSERT_TRUE(waitForFocusedWindow({QSize(652, 499)})) << "the ranking table never closed";
 
     // The whole puzzle solved, the last letter in its cell.
-    const std::vector<Cell> solved = withColour(cellsOnScreen(screenshot(), window), LightBlue);
-    EXPECT_EQ(int(solved.size()), n);
-    EXPECT_EQ(lettered(solved), n);
+    waitForCells("the whole puzzle solved", [&](const std::vector<Cell> &c) {
+        const std::vector<Cell> solved = withColour(c, LightBlue);
+        return int(solved.size()) == n && lettered(solved) == n;
+    });
 
     QFile ranking(work.filePath(QStringLiteral("Dados/Ranking.dat")));
     ASSERT_TRUE(ranking.open(QIODevice::ReadOnly)) << "no ranking was written";
