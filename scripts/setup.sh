@@ -7,7 +7,7 @@ packages=(
   cmake g++ make
   qt6-base-dev qt6-multimedia-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-apps x11-utils imagemagick openbox xclip
+  xvfb xauth xdotool x11-apps x11-utils x11-xkb-utils imagemagick openbox xclip
   fonts-liberation fonts-dejavu-core
   python3 hunspell hunspell-pt-br
 )

@@ -58,7 +58,9 @@ void FrmSplash::Form_Load()
 
 void FrmSplash::Form_Activate()
 {
-    platform::doEvents();
+    // The pause shows the window: it starts once the window is painted on
+    // the screen, however late a window manager maps it.
+    doEventsUntilPainted(3000);
     platform::sleepMs(1000);
     platform::doEvents();
     form1().load();

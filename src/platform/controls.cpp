@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFocusEvent>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -413,6 +414,17 @@ protected:
                               || event->type() == QEvent::Drop;
             event->setAccepted(!drag);
             return true;
+        }
+        if (event->type() == QEvent::InputMethod) {
+            // A composed character (a dead key, then a letter) ends its
+            // composition.  The input method forgets it only once the box has
+            // taken the character, after the change it raises has run its
+            // course; a change that yields or opens a modal window would find
+            // the composition still pending, and the next key (a Shift) would
+            // commit the character once more into whatever has the focus then.
+            const auto &input = static_cast<const QInputMethodEvent &>(*event);
+            if (!input.commitString().isEmpty() && input.preeditString().isEmpty())
+                QGuiApplication::inputMethod()->reset();
         }
         return QLineEdit::event(event);
     }

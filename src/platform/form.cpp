@@ -1,12 +1,14 @@
 #include "platform/form.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPainter>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -183,6 +185,25 @@ void Form::centerOver(const Form &other)
 {
     const QRect owner = other.window_->geometry();
     window_->move(owner.center() - QPoint(window_->width() / 2, window_->height() / 2));
+}
+
+void Form::doEventsUntilPainted(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const QWindow *handle = window_->windowHandle();
+        if (!window_->isVisible() || !handle)
+            return;
+        if (handle->isExposed())
+            break;
+        if (deadline.hasExpired())
+            return;
+        QThread::msleep(5);
+    }
+    // Painted now, and on the screen once the window system has taken it.
+    window_->repaint();
+    QGuiApplication::sync();
 }
 
 void Form::hide()

@@ -57,6 +57,10 @@ public:
     // or unloaded.
     void showModal();
     void hide();
+    // Lets pending events run until the shown window stands on the screen
+    // with its face painted there, or for timeoutMs at most: a window manager
+    // maps a window, and asks for its painting, a while after show.
+    void doEventsUntilPainted(int timeoutMs);
     // Runs Form_Unload, hides the window and leaves any modal wait.
     void unload();
     bool Visible() const;

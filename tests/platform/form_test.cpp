@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,42 @@ TEST(FormModal, AModalFormCanOpenAnotherAndBothReturnInOrder)
     ASSERT_TRUE(showModalGuarded(outer));
     order << "outer returned";
     EXPECT_EQ(order, (QStringList{"inner returned", "outer returned"}));
+}
+
+// Counts the paints of a window.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// A form shown and activated can wait until it stands on the screen,
+// painted; the wait for a hidden form ends at once.
+TEST(FormPainting, TheWaitForTheShownWindowEndsWithItExposedAndPainted)
+{
+    CountingForm form;
+    form.setClientSize(1500, 1500);
+    PaintCounter counter;
+    form.area()->installEventFilter(&counter);
+    bool exposed = false;
+    form.onActivate = [&] {
+        form.doEventsUntilPainted(20000);
+        exposed = form.area()->windowHandle() && form.area()->windowHandle()->isExposed();
+    };
+    form.show();
+    EXPECT_TRUE(exposed);
+    EXPECT_GE(counter.paints, 1);
+
+    form.hide();
+    counter.paints = 0;
+    form.doEventsUntilPainted(20000);
+    EXPECT_EQ(counter.paints, 0);
 }
 
 TEST(FormGeometry, PositionAndClientSizeAreInTwips)

@@ -173,6 +173,25 @@ TEST_P(SkinnedWindowsAboveNinetySix, TheGameWindowsControlsStandOverTheirPainted
     game::destroyForm1();
 }
 
+// The ranking dialogs stand centred on the game window at the size they
+// are shown, whatever size their design gave them.
+TEST_P(SkinnedWindowsAboveNinetySix, TheRankingDialogsStandCentredOnTheGameWindow)
+{
+    RegistryDpi registry(GetParam().dpi);
+    const QRectF game = QRectF(loadedForm1().area()->geometry());
+    const auto expectCentred = [&](const char *name, platform::Form &&dialog, QSize size) {
+        SCOPED_TRACE(name);
+        dialog.load();
+        const QRectF shown = QRectF(dialog.area()->geometry());
+        EXPECT_EQ(shown.size().toSize(), size);
+        EXPECT_NEAR(shown.center().x(), game.center().x(), 1.0);
+        EXPECT_NEAR(shown.center().y(), game.center().y(), 1.0);
+    };
+    expectCentred("FrmHanking", game::FrmHanking(), QSize(385, 206));
+    expectCentred("FrmSeuNome", game::FrmSeuNome(), QSize(283, 99));
+    game::destroyForm1();
+}
+
 INSTANTIATE_TEST_SUITE_P(, SkinnedWindowsAboveNinetySix, aboveNinetySix(), dpiName);
 
 } // namespace

@@ -23,7 +23,8 @@ namespace {
 const FontSpec TableFont{QStringLiteral("Arial"), 11.25, false};
 constexpr platform::Color White = platform::rgb(255, 255, 255);
 
-// Dialogs open centred over the game window.
+// Dialogs open centred over the game window, at the size they are shown:
+// once fitted to the screen's DPI.
 void placeOverGameWindow(platform::Form &dialog)
 {
     if (form1Exists())
@@ -53,9 +54,9 @@ FrmSeuNome::FrmSeuNome()
 void FrmSeuNome::Form_Load()
 {
     services::ApplyWindowRegion(*this);
-    placeOverGameWindow(*this);
     Text1.setFocus();
     scaling::fitDialogToDpi(*this, PPP1);
+    placeOverGameWindow(*this);
 }
 
 void FrmSeuNome::Form_Unload()
@@ -117,7 +118,6 @@ FrmHanking::FrmHanking()
 void FrmHanking::Form_Load()
 {
     services::ApplyWindowRegion(*this);
-    placeOverGameWindow(*this);
     const QString file = rankingFile();
     for (int i = 1; i <= MaxRanking; ++i) {
         const QString section = rankingSection(i);
@@ -139,6 +139,7 @@ void FrmHanking::Form_Load()
         Label3[i].setCaption(semNome ? SemNome : name);
     }
     scaling::fitDialogToDpi(*this, PPP1);
+    placeOverGameWindow(*this);
 }
 
 void FrmHanking::Form_KeyDown(int KeyCode)
