@@ -215,7 +215,8 @@ TEST_F(UpdateCheckTest, OnlyWebLinksAreOpened)
 }
 
 // Versions count as numbers, major first: 10.0.0 is newer than 1.5.1 and
-// 0.9.9 is not, and 1.10.0 is newer than 1.9.9.
+// 0.9.9 is not, and 1.10.0 is newer than 1.9.9.  A part never carries into
+// the one before it: 1.11.0 is older than 2.0.0 and 1.4.20 older than 1.5.1.
 TEST_F(UpdateCheckTest, MaiorVersionTable)
 {
     struct Case {
@@ -230,6 +231,7 @@ TEST_F(UpdateCheckTest, MaiorVersionTable)
         {"2.0.0", "1.10.0", false}, {"1.5.1", "", false},       {"1.5.1", "abc", false},
         {"1.5.1", " 1.6.0", true},  {"1.5.1", "1.6.0\r\n", true}, {"1.5.1", "1.6beta", true},
         {"1.5.1", "v2.0", false},   {"0.0.0", "x.y.1", true},   {"1.5.1", "99999999999999.0.0", true},
+        {"2.0.0", "1.11.0", false}, {"1.5.1", "1.4.20", false}, {"1.4.20", "1.5.1", true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FrmSobre::MaiorVersion(QString::fromLatin1(c.local), QString::fromLatin1(c.remote)), c.newer)

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -160,28 +161,41 @@ protected:
         }
     }
 
-    // The server picks a free display number itself and writes it to its
-    // standard output: no race with servers started meanwhile.
+    // The server is started with -noreset: an X server resets when its last
+    // client leaves and drops the connections made meanwhile, so a
+    // screenshot or xdotool call that ended just as the game connected made
+    // the game fail to start.  Its display number is drawn at random from a
+    // wide range rather than taken as the lowest free one, so that servers
+    // started and stopped at the same moment by tests running side by side
+    // never contend for one number.  The server writes the number to its
+    // standard output once it accepts connections; a number already taken
+    // makes it exit, and another one is tried.
     void startXvfb()
     {
-        xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        xvfb.start(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                    QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp")});
-        if (!xvfb.waitForStarted(3000))
-            return;
-        QByteArray out;
-        QElapsedTimer waited;
-        waited.start();
-        while (!out.contains('\n') && waited.elapsed() < 5000 && xvfb.state() == QProcess::Running) {
-            xvfb.waitForReadyRead(100);
-            out += xvfb.readAllStandardOutput();
+        for (int attempt = 0; attempt < 10 && display.isEmpty(); ++attempt) {
+            if (xvfb.state() != QProcess::NotRunning) {
+                xvfb.kill();
+                xvfb.waitForFinished(2000);
+            }
+            const int number = QRandomGenerator::global()->bounded(1000, 30000);
+            xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            xvfb.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"), QStringLiteral("1"),
+                        QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-noreset")});
+            if (!xvfb.waitForStarted(kPatienceMs))
+                continue;
+            QByteArray out;
+            QElapsedTimer waited;
+            waited.start();
+            while (!out.contains('\n') && waited.elapsed() < kPatienceMs && xvfb.state() == QProcess::Running) {
+                xvfb.waitForReadyRead(100);
+                out += xvfb.readAllStandardOutput();
+            }
+            if (out.trimmed().toInt() == number && xvfb.state() == QProcess::Running)
+                display = QStringLiteral(":%1").arg(number);
         }
-        bool ok = false;
-        const int number = out.trimmed().toInt(&ok);
-        if (ok)
-            display = QStringLiteral(":%1").arg(number);
     }
 
     // The program with its files in a folder of its own, so that nothing it
@@ -337,7 +351,7 @@ protected:
     // Takes screenshots until check finds what it looks for in one, or the
     // time is up, or the game started has ended; returns the last
     // screenshot.
-    QImage waitForScreen(int timeoutMs, const std::function<bool(const QImage &)> &check) const
+    QImage waitForScreen(int timeoutMs, const std::function<bool(const QImage &)> &check)
     {
         QElapsedTimer waited;
         waited.start();
@@ -346,7 +360,12 @@ protected:
             shot = screenshot();
             if (!shot.isNull() && check(shot))
                 break;
-            QThread::msleep(50);
+            // Waiting on the game, rather than sleeping, notices at once that
+            // it has ended.
+            if (gameStarted)
+                game.waitForFinished(50);
+            else
+                QThread::msleep(50);
         } while (waited.elapsed() < timeoutMs && (!gameStarted || game.state() == QProcess::Running));
         return shot;
     }
