@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool x11-apps x11-utils x11-xkb-utils imagemagick openbox xclip
   fonts-liberation fonts-dejavu-core
   python3 hunspell hunspell-pt-br
+  pulseaudio pulseaudio-utils
 )
 
 missing=()

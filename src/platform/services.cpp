@@ -1,20 +1,24 @@
 #include "platform/services.h"
 
 #include "platform/controls.h"
+#include "platform/wave_file.h"
 
 #include <QApplication>
+#include <QAudioDevice>
+#include <QAudioSink>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
+#include <QMediaDevices>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QSoundEffect>
 #include <QThread>
 #include <QDateTime>
-#include <QUrl>
 
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <random>
 
 namespace platform {
@@ -48,35 +52,118 @@ std::function<double()> &clockStorage()
     return clock;
 }
 
-// Keeps one loaded effect per file, so a sound starts at once the second time.
-class SoundPlayer {
+// Reads a decoded sound and then half a second of silence.  The output
+// stream is closed once its data runs out, and closing a stream makes the
+// sound server drop whatever it has not played yet; the silence carries the
+// end of the sound through the server's buffer first.  The server takes the
+// data only as fast as it plays it, so the stream lasts as long as the sound
+// takes to be heard, however late the server starts it.
+class SoundFeed : public QIODevice {
 public:
+    SoundFeed(const WaveSound &sound, QObject *parent)
+        : QIODevice(parent), samples_(sound.samples),
+          silence_(sound.format.bytesForDuration(500'000)),
+          silenceByte_(sound.format.sampleFormat() == QAudioFormat::UInt8 ? '\x80' : '\0')
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    qint64 size() const override { return samples_.size() + silence_; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 at = pos();
+        const qint64 count = qBound<qint64>(0, size() - at, maxSize);
+        const qint64 fromSamples = qBound<qint64>(0, samples_.size() - at, count);
+        std::memcpy(data, samples_.constData() + at, size_t(fromSamples));
+        std::memset(data + fromSamples, silenceByte_, size_t(count - fromSamples));
+        return count;
+    }
+
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray samples_;
+    qint64 silence_;
+    char silenceByte_;
+};
+
+// Plays every sound on an output stream of its own, closed once the sound
+// has played or once the next sound cuts it off.  (Qt's sound effects will
+// not do on PulseAudio: an effect played again reopens its stream asking for
+// the smaller buffer the server granted the last time, until the stream never
+// starts; and an effect closes its stream as soon as its data is written, so
+// the end of every sound is dropped, and most of a short one.)  The decoded
+// files are kept, so that a sound starts at once.
+class SoundPlayer : public QObject {
+public:
+    using QObject::QObject;
+
     void play(const QString &path)
     {
-        if (!QFileInfo::exists(path)) {
+        const QFileInfo file(path);
+        if (!file.exists()) {
             QApplication::beep();
             return;
         }
-        if (current_)
-            current_->stop();
-        QSoundEffect *&effect = effects_[path];
-        if (!effect) {
-            effect = new QSoundEffect(qApp);
-            effect->setSource(QUrl::fromLocalFile(path));
-        }
-        effect->play();
-        current_ = effect;
+        cutOff();
+        // Without an output device nothing can sound, and every stream would
+        // print a warning of it.
+        if (QMediaDevices::audioOutputs().isEmpty())
+            return;
+        const WaveSound *sound = decoded(file);
+        if (!sound)
+            return;
+        auto *sink = new QAudioSink(sound->format, this);
+        auto *feed = new SoundFeed(*sound, sink);
+        connect(sink, &QAudioSink::stateChanged, this, [sink, feed](QAudio::State state) {
+            // Idle also reports a stream that ran short of data for a moment.
+            if (state == QAudio::StoppedState || (state == QAudio::IdleState && feed->atEnd()))
+                sink->deleteLater();
+        });
+        sink->start(feed);
+        current_ = sink;
     }
 
 private:
-    QHash<QString, QSoundEffect *> effects_;
-    QSoundEffect *current_ = nullptr;
+    struct Decoded {
+        QDateTime modified;
+        qint64 size = -1;
+        std::optional<WaveSound> sound;
+    };
+
+    // Read again only when the file has changed.
+    const WaveSound *decoded(const QFileInfo &file)
+    {
+        Decoded &entry = decoded_[file.absoluteFilePath()];
+        if (entry.modified != file.lastModified() || entry.size != file.size()) {
+            entry.modified = file.lastModified();
+            entry.size = file.size();
+            entry.sound = file.isFile() ? readWaveFile(file.absoluteFilePath()) : std::nullopt;
+        }
+        return entry.sound ? &*entry.sound : nullptr;
+    }
+
+    void cutOff()
+    {
+        if (QAudioSink *sink = current_.data()) {
+            sink->disconnect(this);
+            sink->stop();
+            sink->deleteLater();
+        }
+    }
+
+    QHash<QString, Decoded> decoded_;
+    QPointer<QAudioSink> current_;
 };
 
 void systemSound(const QString &path)
 {
-    static SoundPlayer player;
-    player.play(path);
+    static QPointer<SoundPlayer> player;
+    if (!player)
+        player = new SoundPlayer(qApp);
+    player->play(path);
 }
 
 std::function<void(const QString &)> &soundStorage()

@@ -34,6 +34,7 @@ double secondsSinceMidnight();
 void setClock(std::function<double()> clock);
 
 // Plays a sound file asynchronously; a new sound cuts off the one playing.
+// A missing file beeps instead.
 void playSound(const QString &path);
 void setSoundPlayer(std::function<void(const QString &path)> player);
 

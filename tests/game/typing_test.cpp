@@ -5,6 +5,8 @@
 
 #include "play_fixture.h"
 
+#include <memory>
+
 namespace game_test {
 namespace {
 
@@ -199,6 +201,46 @@ TEST_F(TypingTest, ARightWordIsConfirmedCoveredAndTheNextOneSelected)
         EXPECT_EQ(form->Focus, openCellsOfItem(c.next).front());
         EXPECT_EQ(focusedCell(), form->Focus);
         EXPECT_EQ(form->Label1.Caption(), game::ItensJogo.Dica[c.next]);
+    }
+}
+
+// Every chance draw gives the same value: the one that makes the whole
+// number r = draw x 100 + 1 of each Sorteia.
+class FixedDraw : public platform::RandomSource {
+public:
+    explicit FixedDraw(int r) : draw_((r - 0.5) / 100) {}
+    void reseed(double) override {}
+    double next() override { return draw_; }
+
+private:
+    double draw_;
+};
+
+// Each outcome draws between its own two sounds with its own odds: a wrong
+// word plays "erro1.wav" when r is below 50 (49 times in 100), a right one
+// plays "acerto1.wav" when r is below 60 (59 times in 100).
+TEST_F(TypingTest, EachOutcomeDrawsItsSoundWithItsOwnOdds)
+{
+    struct Case {
+        int r;
+        const char *wrong;
+        const char *right;
+    };
+    const Case cases[] = {
+        {1, "erro1.wav", "acerto1.wav"},   {49, "erro1.wav", "acerto1.wav"}, {50, "erro2.wav", "acerto1.wav"},
+        {59, "erro2.wav", "acerto1.wav"},  {60, "erro2.wav", "acerto2.wav"}, {100, "erro2.wav", "acerto2.wav"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "r = " << c.r);
+        layKnownPuzzle();
+        platform::setRandomSource(std::make_unique<FixedDraw>(c.r));
+        sounds.clear();
+        type(QStringLiteral("xxxx"));
+        EXPECT_EQ(sounds, QStringList{sound(QString::fromLatin1(c.wrong))});
+        sounds.clear();
+        type(missingLetters(1));
+        ASSERT_TRUE(game::ItensJogo.ItemResolvido[1]);
+        EXPECT_EQ(sounds, QStringList{sound(QString::fromLatin1(c.right))});
     }
 }
 
