@@ -66,10 +66,7 @@ QString savedName(int n, const QString &typed)
 {
     // Stored as it reads back, so that the slot lists, asks about and
     // offers the name it holds.
-    QString nome = typed;
-    for (QString lido = platform::profileValueAsRead(nome); lido != nome;
-         lido = platform::profileValueAsRead(nome))
-        nome = lido;
+    const QString nome = platform::profileValueThatReadsBack(typed);
     if (nome.isEmpty() || nome == Vazio || nome == SalvarAqui)
         return QStringLiteral("Sem nome ") + QString::number(n);
     return nome;
