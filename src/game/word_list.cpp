@@ -28,8 +28,8 @@ QString trimBlanks(const char *field, int size)
     return platform::fromAnsi(field + start, end - start);
 }
 
-// Whether a player can type the word: every letter, in capitals, is one
-// character that a cell accepts.
+} // namespace
+
 bool podeSerDigitada(const QString &palavra)
 {
     for (const QChar c : palavra) {
@@ -39,8 +39,6 @@ bool podeSerDigitada(const QString &palavra)
     }
     return true;
 }
-
-} // namespace
 
 bool CarregaLista()
 {

@@ -951,6 +951,13 @@ TEST_F(SavedGamesTest, DamagedSlotsAreRefusedAndTheGameStaysAsItWas)
          }},
         // Every letter of MEU lies on AMA, SEM or LUA.
         {"the last unsolved word wholly on solved ones", [&](Keys &keys) { solvedAllBut(keys, 8); }},
+        // MAR, item 10, crosses no word; no cell accepts these characters.
+        {"an unsolved word with a question mark", value("Palavra10", QStringLiteral("M?R"))},
+        {"an unsolved word with a hyphen", value("Palavra10", QStringLiteral("M-R"))},
+        {"an unsolved word with a blank", value("Palavra10", QStringLiteral("M R"))},
+        {"an unsolved word with an sharp s", value("Palavra10", QStringLiteral("MßR"))},
+        {"an unsolved word with a quote", value("Palavra10", QStringLiteral("M'R"))},
+        {"an unsolved word with a double quote", value("Palavra10", QStringLiteral("M\"R"))},
     };
 
     solve(1);
@@ -991,6 +998,23 @@ TEST_F(SavedGamesTest, DamagedSlotsAreRefusedAndTheGameStaysAsItWas)
         EXPECT_FALSE(form->Image4.Visible());
         EXPECT_EQ(readBytes(savePath()), written);
     }
+}
+
+// The letters of an unsolved word are checked as the word list checks
+// them, in capitals; a solved word is never typed.
+TEST_F(SavedGamesTest, ASlotLoadsWhenACellAcceptsEveryLetterOfItsUnsolvedWords)
+{
+    Keys keys = knownSlot(QStringLiteral("Minúsculas"), {9}, QStringLiteral("100"));
+    setKey(keys, QStringLiteral("Palavra9"), QStringLiteral("R-O"));
+    setKey(keys, QStringLiteral("Palavra10"), QStringLiteral("mãr"));
+    writeSaveFile({{6, keys}});
+    messages.clear();
+
+    loadThroughDialog(6);
+
+    EXPECT_EQ(messages, QStringList{Acrescimo});
+    EXPECT_EQ(ItensJogo.Palavra[9], QStringLiteral("R-O"));
+    EXPECT_EQ(ItensJogo.Palavra[10], QStringLiteral("mãr"));
 }
 
 TEST_F(SavedGamesTest, AGameSavedLoadsBackAfterANewGame)

@@ -108,6 +108,9 @@ bool slotCanBeLoaded(int n)
             return false;
         resolvido[i] = estado == QLatin1String("True");
         unsolved = unsolved || !resolvido[i];
+        // A word no one can type could never be solved.
+        if (!resolvido[i] && !podeSerDigitada(palavra))
+            return false;
 
         for (int k = 0; k < length; ++k) {
             const int cell = ponto + step * k;
