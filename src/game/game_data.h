@@ -18,6 +18,9 @@ constexpr int MaxPerguntas = 3000;
 // The characters a cell accepts, typed or shown in capitals.
 inline const QString CaracteresPermitidos =
     QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÇÁÉÍÓÚÀÈÌÒÙÃÕÂÊÎÔÛÜ1234567890");
+// Whether a player can type the word: every letter, in capitals, is one
+// character that a cell accepts.
+bool podeSerDigitada(const QString &palavra);
 
 // The file of words and clues: fixed records of a word, a clue and one
 // reserved byte, blank-padded Windows-1252 text.

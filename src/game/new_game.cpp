@@ -9,10 +9,14 @@ namespace game {
 
 namespace {
 
-// Failed attempts before the recent words are set aside, and before the
-// game gives up on the word list altogether.
+// Failed attempts before the recent words are set aside, and at least
+// as many again with the whole list before the game gives up on it.
 constexpr int TentativasComRecentes = 30;
 constexpr int TentativasSemRecentes = 30;
+// Seconds a player waits behind the progress bar for a list that may
+// still make a puzzle: a small one makes one in a few attempts of
+// hundreds, and an attempt takes milliseconds.
+constexpr double EsperaMaxima = 20;
 
 [[noreturn]] void listaInsuficiente()
 {
@@ -46,6 +50,7 @@ void Form1::NovoJogo()
         listaInsuficiente();
 
     int falhas = 0;
+    const double inicio = platform::secondsSinceMidnight();
     recentesDeLado = false;
     for (;;) {
         Desistiu = false;
@@ -69,11 +74,13 @@ void Form1::NovoJogo()
         if (TotalItens >= MaxItens)
             break;
         // A list too small to avoid the recent words still makes a puzzle
-        // with them; one that cannot make a puzzle at all ends the game.
+        // with them; one that makes none in the time a player waits ends
+        // the game.
         ++falhas;
         if (falhas == TentativasComRecentes)
             recentesDeLado = true;
-        else if (falhas == TentativasComRecentes + TentativasSemRecentes)
+        if (falhas >= TentativasComRecentes + TentativasSemRecentes
+            && platform::secondsSinceMidnight() - inicio >= EsperaMaxima)
             listaInsuficiente();
     }
     recentesDeLado = false;

@@ -5,6 +5,12 @@
 
 #include <QFile>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace game {
 
 ListaPerguntas Perguntas;
@@ -28,8 +34,8 @@ QString trimBlanks(const char *field, int size)
     return platform::fromAnsi(field + start, end - start);
 }
 
-// Whether a player can type the word: every letter, in capitals, is one
-// character that a cell accepts.
+} // namespace
+
 bool podeSerDigitada(const QString &palavra)
 {
     for (const QChar c : palavra) {
@@ -40,15 +46,29 @@ bool podeSerDigitada(const QString &palavra)
     return true;
 }
 
-} // namespace
-
 bool CarregaLista()
 {
     TotalPerguntas = 0;
     QFile file(services::joinPath(services::PastaApp, ArquivoPerguntas));
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QByteArray path = QFile::encodeName(file.fileName());
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0) {
         // A missing file is created, empty; the list is then empty too.
-        return !file.exists() && file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        return errno == ENOENT && file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    }
+    // Only a plain file is read: a folder, a device or a pipe, whose read
+    // could block start-up for ever, counts as a file that cannot be read.
+    // The pipe is never opened, and what was opened is checked again, in
+    // case the file was replaced in between.
+    if (!S_ISREG(st.st_mode))
+        return false;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
     }
 
     // Only the first records are ever used, whatever the file's size.

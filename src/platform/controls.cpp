@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -459,6 +460,33 @@ private:
     }
 };
 
+// Leaves out the control characters and the line and paragraph separators
+// of a box's new text; the cursor keeps its place in what is left.
+class PrintableText : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &pos) const override
+    {
+        const auto control = [](QChar c) {
+            const QChar::Category category = c.category();
+            return category == QChar::Other_Control || category == QChar::Separator_Line
+                   || category == QChar::Separator_Paragraph;
+        };
+        qsizetype kept = 0;
+        int cursor = pos;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (!control(input[i]))
+                input[kept++] = input[i];
+            else if (i < pos)
+                --cursor;
+        }
+        input.truncate(kept);
+        pos = cursor;
+        return Acceptable;
+    }
+};
+
 } // namespace
 
 TextBox::TextBox(Container &container) : Control(container, new FlatEdit(container.area()))
@@ -533,6 +561,17 @@ void TextBox::setTypedKeysOnly(bool only)
 
 bool TextBox::TypedKeysOnly() const { return static_cast<const FlatEdit *>(edit())->typedKeysOnly; }
 
+void TextBox::setPrintableOnly(bool only)
+{
+    if (only == PrintableOnly())
+        return;
+    const QValidator *previous = edit()->validator();
+    edit()->setValidator(only ? new PrintableText(edit()) : nullptr);
+    delete previous;
+}
+
+bool TextBox::PrintableOnly() const { return edit()->validator() != nullptr; }
+
 void TextBox::setSelStart(int start) { edit()->setCursorPosition(start); }
 
 void TextBox::setSelLength(int length)
@@ -551,6 +590,7 @@ void TextBox::copyFrom(const Control &source)
     setAlignment(s.alignment_);
     setMaxLength(s.maxLength_);
     setTypedKeysOnly(s.TypedKeysOnly());
+    setPrintableOnly(s.PrintableOnly());
     setFont(s.font_);
     // The template's text is copied without raising the new box's change.
     const QSignalBlocker blocker(edit());

@@ -187,6 +187,12 @@ public:
     // middle button or by a menu), no drop and no undo.
     void setTypedKeysOnly(bool only);
     bool TypedKeysOnly() const;
+    // A box that holds one line of printable text: the line breaks and
+    // other control characters of whatever comes into it (typed, pasted,
+    // dropped, committed by an input method or written by the program) are
+    // left out, and the rest of that text is kept.
+    void setPrintableOnly(bool only);
+    bool PrintableOnly() const;
 
     std::function<void()> Change;
 

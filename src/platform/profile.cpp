@@ -104,15 +104,28 @@ struct FileIdentity {
     bool operator==(const FileIdentity &) const = default;
 };
 
-// Text that the parser would split or read differently from the line that
-// it was written as.
-bool changesLayout(const QString &section, const QString &key, const QString &value)
+bool holdsLineBreak(const QString &text)
 {
-    const auto breaks = [](const QString &text) {
-        return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-    };
-    return breaks(section) || breaks(key) || breaks(value) || section.contains(QLatin1Char(']'))
-           || key.contains(QLatin1Char('=')) || key.startsWith(QLatin1Char('['))
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+// A value as one line of the file: a line break in it would end its line
+// and let the rest read as lines of their own, another section among them.
+QString withoutLineBreaks(const QString &value)
+{
+    if (!holdsLineBreak(value))
+        return value;
+    QString line = value;
+    line.remove(QLatin1Char('\r'));
+    line.remove(QLatin1Char('\n'));
+    return line;
+}
+
+// Names that the parser would read differently from the line that they were
+// written as.
+bool changesLayout(const QString &section, const QString &key)
+{
+    return section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('=')) || key.startsWith(QLatin1Char('['))
            || key.startsWith(QLatin1Char(';'));
 }
 
@@ -384,7 +397,7 @@ bool Document::set(const QList<ProfileValue> &values)
         stage(edits, v);
         // Text that the parser reads differently from the line written must
         // be in the file before the next value finds its place.
-        if (changesLayout(v.section, v.key, v.value)) {
+        if (changesLayout(v.section, v.key)) {
             apply(edits);
             edits = Edits();
         }
@@ -585,7 +598,15 @@ QStringList getPrivateProfileStrings(const QString &section, const QStringList &
 
 QString profileValueAsRead(const QString &value)
 {
-    return withoutEnclosingQuotes(trimmedName(throughAnsi(value)));
+    return withoutEnclosingQuotes(trimmedName(withoutLineBreaks(throughAnsi(value))));
+}
+
+QString profileValueThatReadsBack(const QString &value)
+{
+    QString written = value;
+    for (QString read = profileValueAsRead(written); read != written; read = profileValueAsRead(written))
+        written = read;
+    return written;
 }
 
 int getPrivateProfileString(const QString &section, const QString &key,
@@ -608,8 +629,10 @@ bool writePrivateProfileStrings(const QList<ProfileValue> &values, const QString
     QList<ProfileValue> names;
     for (const ProfileValue &v : values) {
         names.append({trimmedName(throughAnsi(v.section)), trimmedName(throughAnsi(v.key)),
-                      throughAnsi(v.value)});
-        if (names.last().section.isEmpty() || names.last().key.isEmpty())
+                      withoutLineBreaks(throughAnsi(v.value))});
+        const ProfileValue &name = names.last();
+        if (name.section.isEmpty() || name.key.isEmpty() || holdsLineBreak(name.section)
+            || holdsLineBreak(name.key))
             return false;
     }
 

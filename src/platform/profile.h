@@ -44,9 +44,13 @@ QStringList getPrivateProfileStrings(const QString &section, const QStringList &
                                      const QString &path);
 
 // The text that value, once written, reads back as: cut at a NUL, through
-// the code page, without blanks at its ends and without one pair of quotes
-// around it.
+// the code page, without line breaks, without blanks at its ends and
+// without one pair of quotes around it.
 QString profileValueAsRead(const QString &value);
+
+// The value that reads back exactly as written: value without all that the
+// reader would leave out of it, such as blanks inside enclosing quotes.
+QString profileValueThatReadsBack(const QString &value);
 
 // Sets key in section of the file at path to value: in place when the key
 // exists (its spelling and position stay), else as a new line after the last
@@ -56,10 +60,11 @@ QString profileValueAsRead(const QString &value);
 // beside it: killing the program never leaves a partly written file, and the
 // first write of that file by each process removes such files of processes
 // that are gone. The new file is on the disk before the call returns.
-// Returns false, with nothing changed, when the file cannot be written or
-// would grow past the size that is read; also when the new file is in place
-// but its folder could not be flushed, so that it may not survive a power
-// cut.
+// A value is written on one line: its carriage returns and line feeds are
+// left out. Returns false, with nothing changed, when a section or key name
+// holds a line break, when the file cannot be written or would grow past the
+// size that is read; also when the new file is in place but its folder could
+// not be flushed, so that it may not survive a power cut.
 bool writePrivateProfileString(const QString &section, const QString &key,
                                const QString &value, const QString &path);
 

@@ -28,6 +28,23 @@ protected:
         platform::setClock([] { return Now; });
     }
 
+    // Draws from a seeded source and, at the start of every attempt to
+    // make a puzzle, counts it in `attempts` and moves the clock on by
+    // 40 ms, about what an attempt takes.
+    void passTimeWithEachAttempt(double &clock, unsigned long long seed = 1)
+    {
+        attempts = 0;
+        WatchedRandomSource &random = watchRandom(seed);
+        random.onDraw = [this, &clock, previous = -1]() mutable {
+            if (TotalItens == 0 && previous != 0) {
+                ++attempts;
+                clock += 0.04;
+            }
+            previous = TotalItens;
+        };
+    }
+    int attempts = 0;
+
     // Runs f at every yield to the event loop until the hook goes.
     struct YieldHook {
         explicit YieldHook(std::function<void()> f)
@@ -170,27 +187,76 @@ TEST_F(NewGameTest, AWordListThatCannotMakeAPuzzleEndsTheGameWithAMessage)
     struct List {
         const char *name;
         QStringList words;
+        bool tried; // enough words for a puzzle, tried as long as a player waits
     };
     const List lists[] = {
-        {"empty", {}},
+        {"empty", {}, false},
         {"no word of five letters", {"CASA", "MESA", "LUA", "SOL", "MAR", "RIO", "PE", "CHA", "AVE", "OVO",
                                      "ASA", "ELO", "FIO", "NO", "RUA", "VOZ", "PAZ", "LEI", "REI", "MAE",
                                      "PAI", "TIA", "TIO", "UVA", "ONDA", "BOLA", "GATO", "PATO", "RATO",
-                                     "SAPO"}},
-        {"twenty words, each five times", twenty},
-        {"words that never cross", noCrossings},
-        {"too few words a player can type", untypeable},
+                                     "SAPO"}, false},
+        {"twenty words, each five times", twenty, false},
+        {"words that never cross", noCrossings, true},
+        {"too few words a player can type", untypeable, false},
     };
+    double now = Now;
+    platform::setClock([&now] { return now; });
+    double shownAt = 0;
+    whileMessageShows = [&](const QString &) { shownAt = now; };
     for (const List &list : lists) {
         SCOPED_TRACE(list.name);
         useWords(list.words);
         Form1 &form = reloadedForm1();
         messages.clear();
+        const double start = now;
+        passTimeWithEachAttempt(now);
 
         EXPECT_THROW(form.NovoJogo(), ProgramEnded);
 
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].contains(QStringLiteral("\"Perguntas.tes\""))) << messages[0].toStdString();
+        if (list.tried) {
+            EXPECT_GE(shownAt - start, 20);
+            EXPECT_LT(shownAt - start, 21);
+        } else {
+            EXPECT_EQ(attempts, 0) << "a list too small is refused at once";
+        }
+        QFile::remove(programFile(game::ArquivoPerguntas));
+    }
+}
+
+TEST_F(NewGameTest, ASmallListThatCanMakeAPuzzlePlaysHoweverManyAttemptsItTakes)
+{
+    struct List {
+        const char *name;
+        QStringList words;
+        unsigned long long seed;
+    };
+    // Lists that make a puzzle in about one attempt of a hundred; with
+    // these seeds only after a hundred attempts or more.
+    const List lists[] = {
+        {"27 words", {"RORAS", "OOOSO", "SAEA", "SRE", "OSRA", "OEA", "OOR", "SES", "EOO", "EAS", "RAAA",
+                      "EAOA", "RRR", "EOAS", "OOO", "EOA", "ERS", "ARRA", "EOE", "ASEA", "ROEA", "OSAA",
+                      "OEAE", "SSRO", "ASA", "EEAE", "EOR"}, 2},
+        {"28 words", {"ASEOEES", "SOOAE", "AAE", "EAO", "SOEO", "ESE", "SAS", "EOA", "OSA", "RSO", "ERS",
+                      "SES", "EAAR", "RAA", "RSAR", "RSAO", "EAE", "SOA", "SOOS", "ERR", "ERAS", "AEES",
+                      "ESO", "SOE", "SROO", "SSE", "EASS", "REOE"}, 32},
+    };
+    double now = Now;
+    platform::setClock([&now] { return now; });
+    for (const List &list : lists) {
+        SCOPED_TRACE(list.name);
+        useWords(list.words);
+        Form1 &form = reloadedForm1();
+        messages.clear();
+        passTimeWithEachAttempt(now, list.seed);
+
+        EXPECT_NO_THROW(form.NovoJogo());
+
+        EXPECT_TRUE(messages.isEmpty());
+        ASSERT_EQ(TotalItens, game::MaxItens);
+        EXPECT_TRUE(boardShowsOpenItems(form, 1));
+        EXPECT_GE(attempts, 100);
         QFile::remove(programFile(game::ArquivoPerguntas));
     }
 }

@@ -170,6 +170,14 @@ TEST_F(RankingTest, TheNameDialogKeepsTheTrimmedNameOrSemNomePaddedToFourteen)
         {"   Ana Maria  ", "Ana Maria     "},
         {"José Conceição", "José Conceição"},
         {"Maximiliano de Souza", "Maximiliano de"}, // the box takes 14
+        // The file gives a name back without one pair of enclosing quotes
+        // and the blanks inside them: it is stored as it will read back.
+        {"'Zé'", "Zé            "},
+        {"\"Zé\"", "Zé            "},
+        {"' \"Ana\" '", "Ana           "},
+        {"''", "Sem Nome      "},
+        {"\"Ana", "\"Ana          "},
+        {"Ana 'B'", "Ana 'B'       "},
     };
     enum class Close { OK, Enter, Glyph };
     for (const Close way : {Close::OK, Close::Enter, Close::Glyph}) {
@@ -201,6 +209,52 @@ TEST_F(RankingTest, TheNameDialogKeepsTheTrimmedNameOrSemNomePaddedToFourteen)
             EXPECT_FALSE(dialog.Visible());
             EXPECT_EQ(services::NomeJogador.text(), QString::fromUtf8(c.stored));
         }
+    }
+}
+
+// The name is one line of the file, written as the table reads it back:
+// one pasted with a line break and a section's header leaves the other
+// places as they were.
+TEST_F(RankingTest, TheNewNameIsStoredOnItsOneLineAsTheTableShowsIt)
+{
+    const auto pasteName = [](const QString &name) {
+        return [name](QWidget *dialog) {
+            QLineEdit *box = nameBox(dialog);
+            ASSERT_NE(box, nullptr) << "not the player-name dialog";
+            QGuiApplication::clipboard()->setText(name);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+    };
+    struct Case {
+        const char *what;
+        ModalScript::Action answer;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"pasted with a line break", pasteName(QStringLiteral("A\n[Ranking2]")), QStringLiteral("A[Ranking2]")},
+        {"pasted with CR LF", pasteName(QStringLiteral("A\r\n[Ranking2]")), QStringLiteral("A[Ranking2]")},
+        {"typed in quotes", answerName(QStringLiteral("'Zé'")), QStringLiteral("Zé")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeRanking({{"Ana", "100"}, {"Bia", "200"}, {"Caio", "300"}});
+        ModalScript dialogs;
+        std::vector<RankingRow> table;
+        dialogs.then(c.answer);
+        dialogs.then(readRankingTable(table));
+
+        EXPECT_TRUE(form->VerificaRecords(50));
+
+        EXPECT_TRUE(dialogs.done());
+        EXPECT_EQ(places(), (std::vector<Place>{
+                                {c.stored, "50"}, {"Ana", "100"}, {"Bia", "200"}, {"Caio", "300"}, {}}));
+        EXPECT_TRUE(readBytes(rankingPath())
+                        .contains("[Ranking1]\r\nNome=" + platform::toAnsi(c.stored.leftJustified(14))
+                                  + "\r\nTempo=50\r\n"));
+        ASSERT_EQ(table.size(), 5u);
+        EXPECT_EQ(table[0].name, c.stored);
+        EXPECT_EQ(table[1].name, QStringLiteral("Ana"));
     }
 }
 

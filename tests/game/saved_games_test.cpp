@@ -462,6 +462,48 @@ TEST_F(SavedGamesTest, EverySaveOpensAgainUnderTheNameItShows)
     }
 }
 
+// A name is one line of the file: one pasted with line breaks and a
+// section's header is saved without the breaks, and the slot named in it
+// keeps its game.
+TEST_F(SavedGamesTest, ANamePastedWithLineBreaksLeavesEveryOtherSlotAsItWas)
+{
+    writeSaveFile({{3, knownSlot(QStringLiteral("Velho"), {}, QStringLiteral("10,00"))},
+                   {4, knownSlot(QStringLiteral("Quarto"), {5}, QStringLiteral("20,00"))}});
+    const QStringList slot4 = fileLines().mid(134);
+    ASSERT_EQ(slot4.value(0), QStringLiteral("[jogo4]"));
+    solve(1);
+
+    answers = {MsgAnswer::Yes};
+    QGuiApplication::clipboard()->setText(QStringLiteral("A\r\n[jogo4]\n"));
+    {
+        ModalScript script;
+        script.then([](QWidget *dialog) { later(dialog, [](QWidget *d) { clickSlot(d, 3); }); });
+        script.then([](QWidget *dialog) {
+            QLineEdit *box = nameBox(dialog);
+            ASSERT_NE(box, nullptr) << "not the name dialog";
+            // The old name is selected: the paste replaces it.
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        openMenu(Salvar);
+        EXPECT_TRUE(script.done());
+        backToGame();
+    }
+
+    EXPECT_EQ(fileLines().value(1), QStringLiteral("Nome=A[jogo4]"));
+    EXPECT_EQ(fileLines().mid(134), slot4);
+    answers = {MsgAnswer::No};
+    const QStringList listed = clickSlotThroughMenu(Salvar, 3);
+    EXPECT_EQ(listed.value(2), QStringLiteral("A[jogo4]"));
+    EXPECT_EQ(listed.value(3), QStringLiteral("Quarto"));
+
+    messages.clear();
+    loadThroughDialog(4);
+    EXPECT_EQ(messages, QStringList{Acrescimo});
+    EXPECT_TRUE(ItensJogo.ItemResolvido[5]);
+    EXPECT_FALSE(ItensJogo.ItemResolvido[1]);
+}
+
 TEST_F(SavedGamesTest, ASlotWhoseStoredNameIsAnEmptySlotsTextIsFilled)
 {
     // Written so by an earlier version: the name, not the label's text,
@@ -909,6 +951,13 @@ TEST_F(SavedGamesTest, DamagedSlotsAreRefusedAndTheGameStaysAsItWas)
          }},
         // Every letter of MEU lies on AMA, SEM or LUA.
         {"the last unsolved word wholly on solved ones", [&](Keys &keys) { solvedAllBut(keys, 8); }},
+        // MAR, item 10, crosses no word; no cell accepts these characters.
+        {"an unsolved word with a question mark", value("Palavra10", QStringLiteral("M?R"))},
+        {"an unsolved word with a hyphen", value("Palavra10", QStringLiteral("M-R"))},
+        {"an unsolved word with a blank", value("Palavra10", QStringLiteral("M R"))},
+        {"an unsolved word with an sharp s", value("Palavra10", QStringLiteral("MßR"))},
+        {"an unsolved word with a quote", value("Palavra10", QStringLiteral("M'R"))},
+        {"an unsolved word with a double quote", value("Palavra10", QStringLiteral("M\"R"))},
     };
 
     solve(1);
@@ -949,6 +998,23 @@ TEST_F(SavedGamesTest, DamagedSlotsAreRefusedAndTheGameStaysAsItWas)
         EXPECT_FALSE(form->Image4.Visible());
         EXPECT_EQ(readBytes(savePath()), written);
     }
+}
+
+// The letters of an unsolved word are checked as the word list checks
+// them, in capitals; a solved word is never typed.
+TEST_F(SavedGamesTest, ASlotLoadsWhenACellAcceptsEveryLetterOfItsUnsolvedWords)
+{
+    Keys keys = knownSlot(QStringLiteral("Minúsculas"), {9}, QStringLiteral("100"));
+    setKey(keys, QStringLiteral("Palavra9"), QStringLiteral("R-O"));
+    setKey(keys, QStringLiteral("Palavra10"), QStringLiteral("mãr"));
+    writeSaveFile({{6, keys}});
+    messages.clear();
+
+    loadThroughDialog(6);
+
+    EXPECT_EQ(messages, QStringList{Acrescimo});
+    EXPECT_EQ(ItensJogo.Palavra[9], QStringLiteral("R-O"));
+    EXPECT_EQ(ItensJogo.Palavra[10], QStringLiteral("mãr"));
 }
 
 TEST_F(SavedGamesTest, AGameSavedLoadsBackAfterANewGame)

@@ -5,11 +5,18 @@
 
 #include "platform/ansi.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 
+#include <signal.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -117,6 +124,67 @@ TEST_F(WordListTest, FailsWhenTheFileCanNeitherBeReadNorCreated)
     services::PastaApp = folder.path() + QStringLiteral("/no such folder");
     EXPECT_FALSE(CarregaLista());
     EXPECT_FALSE(QFileInfo::exists(services::PastaApp));
+}
+
+// CarregaLista's result, got in a child process that is killed after ten
+// seconds: a read that blocks fails the test instead of hanging it.
+std::optional<bool> loadsInTime()
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0)
+        ::_exit(CarregaLista() ? 1 : 0);
+    QElapsedTimer waited;
+    waited.start();
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (waited.elapsed() > 10000) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return std::nullopt;
+        }
+        QThread::msleep(10);
+    }
+    if (!WIFEXITED(status))
+        return std::nullopt;
+    return WEXITSTATUS(status) == 1;
+}
+
+TEST_F(WordListTest, AWordFileThatIsNoPlainFileCannotBeRead)
+{
+    const QString path = programFile(game::ArquivoPerguntas);
+    const QByteArray native = QFile::encodeName(path);
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(native.constData(), 0600), 0); }},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(path)); }},
+        {"a link to a pipe",
+         [&] {
+             const QByteArray pipe = QFile::encodeName(folder.filePath(QStringLiteral("pipe")));
+             ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+             ASSERT_EQ(::symlink(pipe.constData(), native.constData()), 0);
+         }},
+        {"a link to a device", [&] { ASSERT_EQ(::symlink("/dev/zero", native.constData()), 0); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        QDir().rmdir(path);
+        QFile::remove(folder.filePath(QStringLiteral("pipe")));
+        c.make();
+        const QFileInfo before(path);
+
+        EXPECT_EQ(loadsInTime(), std::optional<bool>(false));
+
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_EQ(after.isFile(), before.isFile());
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+    }
 }
 
 TEST_F(WordListTest, LeavesOutTheRecordsWhoseWordCannotBeTyped)

@@ -170,6 +170,68 @@ TEST(TextBoxTypedKeysOnly, TakesOneTypedCharacterAKeyAndNoPasteDropOrUndo)
     EXPECT_EQ(box.Text(), QStringLiteral("ç"));
 }
 
+// A box kept to printable text takes text by every road but leaves out its
+// line breaks and other control characters; a plain box keeps them.
+TEST(TextBoxPrintableOnly, LeavesOutControlCharactersFromEveryRoad)
+{
+    Form form;
+    form.setClientSize(3000, 1500);
+    TextBox model(form);
+    model.setPrintableOnly(true);
+    model.setMaxLength(14);
+    TextBox box(form), plain(form);
+    box.copyFrom(model);
+    ASSERT_TRUE(box.PrintableOnly());
+    plain.setMaxLength(14);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.area()));
+
+    // Fourteen characters, as many as the box takes.
+    const QString brought = QStringLiteral("A\r\n[jogo4]\t\x7F\u2028é");
+    const QString kept = QStringLiteral("A[jogo4]é");
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    struct Road {
+        const char *what;
+        std::function<void(TextBox &)> bring;
+    };
+    const std::vector<Road> roads = {
+        {"Ctrl+V", [](TextBox &b) { QTest::keyClick(b.widget(), Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [](TextBox &b) { QTest::keyClick(b.widget(), Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"a drop", [&](TextBox &b) { dropText(b.widget(), brought); }},
+        {"a key carrying the text",
+         [&](TextBox &b) { QTest::sendKeyEvent(QTest::Click, b.widget(), Qt::Key_unknown, brought, {}); }},
+        {"an input method committing the text",
+         [&](TextBox &b) {
+             QInputMethodEvent commit;
+             commit.setCommitString(brought);
+             QApplication::sendEvent(b.widget(), &commit);
+         }},
+        {"the program writing it", [&](TextBox &b) { b.setText(brought); }},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.what);
+        clipboard->setText(brought);
+        for (TextBox *b : {&box, &plain}) {
+            b->setText(QString());
+            b->setFocus();
+            road.bring(*b);
+        }
+        EXPECT_EQ(box.Text(), kept);
+        EXPECT_TRUE(plain.Text().contains(QLatin1Char('\n'))) << "the road brings no line break";
+        // The cursor stands after what came in.
+        typeText(box.widget(), QStringLiteral("z"));
+        EXPECT_EQ(box.Text(), kept + QStringLiteral("z"));
+    }
+
+    // Printable text is kept as it comes, and so are Windows-1252 signs
+    // that are no letters.
+    const QString printable = QStringLiteral(" 'Zé' \"ª\u00AD€ ");
+    box.setText(QString());
+    clipboard->setText(printable);
+    QTest::keyClick(box.widget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.Text(), printable);
+}
+
 TEST(TextBoxFocus, AHandlerThatMovesTheFocusOnLeavesNoCaretBehind)
 {
     // A caret that blinks fast.

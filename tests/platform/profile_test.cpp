@@ -299,14 +299,58 @@ TEST_F(ProfileTest, RereadsAFileChangedBehindItsBack)
     EXPECT_EQ(readBytes(file), QByteArray("[Indice]\r\nPalavra2=DDDD\r\n"));
 }
 
-TEST_F(ProfileTest, ValuesWithLineBreaksReadBackAsTheFileHasThem)
+// No write splits a line of the file: a value loses its line breaks, and a
+// section or key name holding one is refused.
+TEST_F(ProfileTest, NoWriteBreaksALineOfTheFile)
 {
-    const QString file = path();
-    ASSERT_TRUE(writePrivateProfileString("Indice", "Palavra1", "A\r\nPalavra2=B", file));
-    EXPECT_EQ(read(file, "Indice", "Palavra1"), "A");
-    EXPECT_EQ(read(file, "Indice", "Palavra2"), "B");
-    ASSERT_TRUE(writePrivateProfileString("Indice", "Palavra2", "C", file));
-    EXPECT_EQ(readBytes(file), QByteArray("[Indice]\r\nPalavra1=A\r\nPalavra2=C\r\n"));
+    const QByteArray start = "[jogo3]\r\nNome=Velho\r\nTempo=10\r\n\r\n[jogo4]\r\nNome=Quarto\r\nTempo=20\r\n";
+    const auto withName = [&](const QByteArray &line) {
+        QByteArray bytes = start;
+        return bytes.replace("Nome=Velho", line);
+    };
+    struct Case {
+        const char *what;
+        QString value;
+        QByteArray line;
+    };
+    const Case cases[] = {
+        {"CR LF", "A\r\n[jogo4]", "Nome=A[jogo4]"},
+        {"LF", "A\n[jogo4]", "Nome=A[jogo4]"},
+        {"CR", "A\r[jogo4]", "Nome=A[jogo4]"},
+        {"several, around a key", "\n\rTempo=99\r\n\r\n", "Nome=Tempo=99"},
+        {"only line breaks", "\r\n\n\r", "Nome="},
+        {"printable text, byte for byte", QStringLiteral(" 'Zé' = [x] ; \"y\"\t"),
+         "Nome= 'Z\xE9' = [x] ; \"y\"\t"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString one = path("one.ini");
+        const QString batch = path("batch.ini");
+        writeBytes(one, start);
+        writeBytes(batch, start);
+        ASSERT_TRUE(writePrivateProfileString("jogo3", "Nome", c.value, one));
+        ASSERT_TRUE(platform::writePrivateProfileStrings({{"jogo3", "Nome", c.value}, {"jogo3", "Tempo", "11"}}, batch));
+        EXPECT_EQ(readBytes(one), withName(c.line));
+        EXPECT_EQ(readBytes(batch), withName(c.line).replace("Tempo=10", "Tempo=11"));
+        EXPECT_EQ(read(one, "jogo3", "Nome"), platform::profileValueAsRead(c.value));
+        EXPECT_EQ(read(one, "jogo4", "Nome"), "Quarto");
+        EXPECT_EQ(read(batch, "jogo4", "Tempo"), "20");
+    }
+
+    const QString file = path("names.ini");
+    writeBytes(file, start);
+    const platform::ProfileValue badNames[] = {
+        {"jogo3\r\n[jogo4]", "Nome", "A"},
+        {"jogo\n3", "Nome", "A"},
+        {"jogo3", "Nome\r\n[jogo4]\r\nNome", "A"},
+        {"jogo3", "No\rme", "A"},
+    };
+    for (const platform::ProfileValue &v : badNames) {
+        SCOPED_TRACE(v.section.toStdString() + " / " + v.key.toStdString());
+        EXPECT_FALSE(writePrivateProfileString(v.section, v.key, v.value, file));
+        EXPECT_FALSE(platform::writePrivateProfileStrings({{"jogo3", "Tempo", "12"}, v}, file));
+        EXPECT_EQ(readBytes(file), start);
+    }
 }
 
 TEST_F(ProfileTest, ReadsAndWritesBadFilesWithoutHarm)

@@ -36,6 +36,8 @@ void setUpNameBox(platform::Form &dialog, const NameBoxPlaces &places, platform:
 {
     box.move(places.boxLeft, places.boxTop, 3120, 360);
     box.setMaxLength(TamanhoNome);
+    // A name is one line of a profile file.
+    box.setPrintableOnly(true);
 
     ok.move(places.okLeft, places.okTop, places.okWidth, 360);
     ok.setCaption(QStringLiteral("OK"));

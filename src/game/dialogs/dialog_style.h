@@ -25,9 +25,9 @@ struct NameBoxPlaces {
     double stripLeft, stripTop, stripWidth, stripHeight;
 };
 
-// The name box of up to 14 characters with its OK button, the close glyph
-// that closes the dialog and the title strip that drags it. What OK does is
-// the dialog's own.
+// The name box of up to 14 printable characters with its OK button, the close
+// glyph that closes the dialog and the title strip that drags it. What OK does
+// is the dialog's own.
 void setUpNameBox(platform::Form &dialog, const NameBoxPlaces &places, platform::TextBox &box,
                   platform::CommandButton &ok, platform::Image &close, platform::Image &strip);
 

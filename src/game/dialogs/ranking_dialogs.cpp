@@ -5,6 +5,7 @@
 #include "game/dialogs/ranking_file.h"
 #include "game/form1.h"
 #include "game/pictures.h"
+#include "platform/profile.h"
 #include "scaling/display_scaling.h"
 #include "services/helpers.h"
 #include "services/ini_reading.h"
@@ -61,7 +62,9 @@ void FrmSeuNome::Form_Load()
 
 void FrmSeuNome::Form_Unload()
 {
-    const QString name = Text1.Text().trimmed();
+    // Stored as it reads back, so that the table shows the name the file
+    // holds.
+    const QString name = platform::profileValueThatReadsBack(Text1.Text().trimmed());
     services::NomeJogador = name.isEmpty() ? SemNome : name;
 }
 

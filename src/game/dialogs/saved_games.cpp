@@ -66,10 +66,7 @@ QString savedName(int n, const QString &typed)
 {
     // Stored as it reads back, so that the slot lists, asks about and
     // offers the name it holds.
-    QString nome = typed;
-    for (QString lido = platform::profileValueAsRead(nome); lido != nome;
-         lido = platform::profileValueAsRead(nome))
-        nome = lido;
+    const QString nome = platform::profileValueThatReadsBack(typed);
     if (nome.isEmpty() || nome == Vazio || nome == SalvarAqui)
         return QStringLiteral("Sem nome ") + QString::number(n);
     return nome;
@@ -111,6 +108,9 @@ bool slotCanBeLoaded(int n)
             return false;
         resolvido[i] = estado == QLatin1String("True");
         unsolved = unsolved || !resolvido[i];
+        // A word no one can type could never be solved.
+        if (!resolvido[i] && !podeSerDigitada(palavra))
+            return false;
 
         for (int k = 0; k < length; ++k) {
             const int cell = ponto + step * k;

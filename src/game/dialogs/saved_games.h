@@ -43,8 +43,8 @@ QString savedName(int n, const QString &typed);
 
 // Whether slot n holds a game that can be rebuilt: 26 items that lie on
 // the grid, cross with equal letters and never overlap along their
-// direction, at least one unsolved and each unsolved one with a cell left
-// to type, and a time.
+// direction, at least one unsolved and each unsolved one made of letters a
+// cell accepts and with a cell left to type, and a time.
 bool slotCanBeLoaded(int n);
 
 } // namespace game
