@@ -18,6 +18,13 @@ constexpr int TentativasSemRecentes = 30;
 // hundreds, and an attempt takes milliseconds.
 constexpr double EsperaMaxima = 20;
 
+// Seconds since a time of the clock, across midnight too.
+double segundosDesde(double inicio)
+{
+    const double passados = platform::secondsSinceMidnight() - inicio;
+    return passados < 0 ? passados + 86400 : passados;
+}
+
 [[noreturn]] void listaInsuficiente()
 {
     platform::msgBox(QStringLiteral("O arquivo \"%1\" não tem palavras suficientes para montar as "
@@ -79,8 +86,7 @@ void Form1::NovoJogo()
         ++falhas;
         if (falhas == TentativasComRecentes)
             recentesDeLado = true;
-        if (falhas >= TentativasComRecentes + TentativasSemRecentes
-            && platform::secondsSinceMidnight() - inicio >= EsperaMaxima)
+        if (falhas >= TentativasComRecentes + TentativasSemRecentes && segundosDesde(inicio) >= EsperaMaxima)
             listaInsuficiente();
     }
     recentesDeLado = false;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace game_test {
@@ -30,7 +31,9 @@ protected:
 
     // Draws from a seeded source and, at the start of every attempt to
     // make a puzzle, counts it in `attempts` and moves the clock on by
-    // 40 ms, about what an attempt takes.
+    // 40 ms, about what an attempt takes.  Attempts that go on for a
+    // minute of that clock, long past the time a player waits, throw: the
+    // game would never have given up.
     void passTimeWithEachAttempt(double &clock, unsigned long long seed = 1)
     {
         attempts = 0;
@@ -39,6 +42,8 @@ protected:
             if (TotalItens == 0 && previous != 0) {
                 ++attempts;
                 clock += 0.04;
+                if (attempts > 1500)
+                    throw std::runtime_error("the game never gave up on the list");
             }
             previous = TotalItens;
         };
@@ -223,6 +228,27 @@ TEST_F(NewGameTest, AWordListThatCannotMakeAPuzzleEndsTheGameWithAMessage)
         }
         QFile::remove(programFile(game::ArquivoPerguntas));
     }
+}
+
+// The wait for a list that can make no puzzle is counted across midnight,
+// when the clock starts again from 0.
+TEST_F(NewGameTest, TheWaitForAListThatMakesNoPuzzleEndsAcrossMidnightToo)
+{
+    QStringList noCrossings;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        noCrossings << QString(5, QLatin1Char(c));
+    useWords(noCrossings);
+    Form1 &form = reloadedForm1();
+    double now = 86400 - 5;
+    platform::setClock([&now] { return std::fmod(now, 86400.0); });
+    double shownAt = 0;
+    whileMessageShows = [&](const QString &) { shownAt = now; };
+    passTimeWithEachAttempt(now);
+    const double start = now;
+
+    EXPECT_THROW(form.NovoJogo(), ProgramEnded);
+    EXPECT_GE(shownAt - start, 20);
+    EXPECT_LT(shownAt - start, 21);
 }
 
 TEST_F(NewGameTest, ASmallListThatCanMakeAPuzzlePlaysHoweverManyAttemptsItTakes)
