@@ -7,50 +7,27 @@
 // in case), so that any cell of any puzzle is answered by a or by ã.  Needs
 // Xvfb, xdotool, xwd and setxkbmap; skipped without them.
 
-#include "screen_cells.h"
-#include "xvfb_session.h"
+#include "play_session.h"
 
-#include "game/pictures.h"
-
-#include <QDir>
-#include <QFile>
-
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 using namespace end_to_end;
 
-// 76-byte records: the word, the clue and a blank, Windows-1252.
-QByteArray wordFileOfTildes()
-{
-    QByteArray bytes;
-    for (int length = 3; length <= 8; ++length) {
-        for (int pattern = 0; pattern < std::min(1 << length, 12); ++pattern) {
-            QByteArray word;
-            for (int k = 0; k < length; ++k)
-                word += (pattern >> k) & 1 ? '\xE3' : '\xC3';
-            bytes += word.leftJustified(15, ' ');
-            bytes += ("Letras \xC3, " + QByteArray::number(length)).leftJustified(60, ' ');
-            bytes += ' ';
-        }
-    }
-    return bytes;
-}
-
-class DeadKeysXvfb : public XvfbSession, public ::testing::WithParamInterface<bool> {
+class DeadKeysXvfb : public PlaySession, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
-        XvfbSession::SetUp();
+        PlaySession::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         if (QStandardPaths::findExecutable(QStringLiteral("setxkbmap")).isEmpty())
             GTEST_SKIP() << "setxkbmap is not installed";
-        QFile words(work.filePath(QStringLiteral("Perguntas.tes")));
-        ASSERT_TRUE(words.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        words.write(wordFileOfTildes());
-        words.close();
+        useWordFile(wordFileOfOneLetter('\xC3', '\xE3', "\xC3"));
+        if (HasFatalFailure())
+            return;
         QProcess layout;
         layout.setProcessEnvironment(environment());
         layout.setProcessChannelMode(QProcess::MergedChannels);
@@ -60,46 +37,12 @@ protected:
             << "setxkbmap: " << layout.readAll().toStdString();
     }
 
-    // Waits until the cells on the screen pass the check; the last cells
-    // seen.
-    std::vector<Cell> waitForCells(const char *what, const std::function<bool(const std::vector<Cell> &)> &check)
-    {
-        std::vector<Cell> cells;
-        bool ok = false;
-        const QImage shot = waitForScreen(kPatienceMs, [&](const QImage &screen) {
-            cells = cellsOnScreen(screen, window);
-            ok = check(cells);
-            return ok;
-        });
-        if (!ok) {
-            const QString saved = QDir::temp().filePath(QStringLiteral("dead_keys_xvfb_failure.png"));
-            shot.save(saved);
-            ADD_FAILURE() << "the screen never showed " << what << " (screenshot: " << saved.toStdString() << ")";
-        }
-        return cells;
-    }
-
     // The X id of the program's visible window of one of these sizes.
     QString windowId(const std::vector<QSize> &sizes) const
     {
-        QProcess search;
-        search.setProcessEnvironment(environment());
-        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                 QStringLiteral("--name"), QStringLiteral("Quelvaro Zq")});
-        search.waitForFinished(5000);
-        for (const QByteArray &line : search.readAllStandardOutput().split('\n')) {
-            const QString id = QString::fromLatin1(line.trimmed());
-            if (id.isEmpty())
-                continue;
-            QProcess geometry;
-            geometry.setProcessEnvironment(environment());
-            geometry.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
-            geometry.waitForFinished(5000);
-            const QString out = QString::fromLatin1(geometry.readAllStandardOutput());
-            for (const QSize size : sizes)
-                if (out.contains(QStringLiteral("Geometry: %1x%2\n").arg(size.width()).arg(size.height())))
-                    return id;
-        }
+        for (const ProgramWindow &w : programWindows())
+            if (std::find(sizes.begin(), sizes.end(), w.size) != sizes.end())
+                return w.id;
         return {};
     }
 
@@ -126,25 +69,13 @@ protected:
         } while (waited.elapsed() < kPatienceMs && game.state() == QProcess::Running);
         return false;
     }
-
-    QPoint window;
 };
 
 TEST_P(DeadKeysXvfb, ALastLetterTypedWithADeadKeyStaysOutOfTheNameDialog)
 {
     if (GetParam() && !startWindowManager())
         GTEST_SKIP() << "openbox is not installed";
-    const QImage windowPicture = game::loadPicture(QStringLiteral("form1")).image().convertToFormat(QImage::Format_RGB32);
-    startGame();
-    const QPoint windowAt((kScreenWidth - 652) / 2, (kScreenHeight - 499) / 2);
-    std::optional<QPoint> found;
-    waitForScreen(kPatienceMs, [&](const QImage &screen) {
-        found = findPicture(screen, windowPicture, windowAt, 0.97,
-                            [](int x, int y) { return Viewport.contains(x, y) || (y >= 448 && y < 495); });
-        return found.has_value();
-    });
-    ASSERT_TRUE(found.has_value()) << "the game window never showed; the game said: ";
-    window = *found;
+    ASSERT_TRUE(startAndWaitForGameWindow());
     ASSERT_TRUE(waitForFocusedWindow({QSize(652, 499)})) << "the game window never took the keyboard";
 
     // Every open cell of the puzzle, once word 1 is selected.

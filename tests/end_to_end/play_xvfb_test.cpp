@@ -9,14 +9,9 @@
 // A and Á only, so that any word, whichever the puzzle, is answered by
 // typing "a" once for each of its open cells.
 
-#include "screen_cells.h"
-#include "xvfb_session.h"
+#include "play_session.h"
 
-#include "game/pictures.h"
-
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QThread>
 
 #include <vector>
@@ -30,23 +25,6 @@ const QRgb MarkerBlue = qRgb(0, 82, 177);
 // The middle of the strip's tile of word i, in pixels of the window.
 QPoint tileOf(int i) { return QPoint(13 + 21 * (i - 1) + 7, 452 + 8); }
 
-// 76-byte records: the word, the clue and a blank, Windows-1252.
-QByteArray wordFileOfAs()
-{
-    QByteArray bytes;
-    for (int length = 3; length <= 8; ++length) {
-        for (int pattern = 0; pattern < std::min(1 << length, 12); ++pattern) {
-            QByteArray word;
-            for (int k = 0; k < length; ++k)
-                word += (pattern >> k) & 1 ? '\xC1' : 'A';
-            bytes += word.leftJustified(15, ' ');
-            bytes += ("Letras A, " + QByteArray::number(length)).leftJustified(60, ' ');
-            bytes += ' ';
-        }
-    }
-    return bytes;
-}
-
 // The cells of the screen standing where the given ones stand.
 std::vector<Cell> sameCells(const std::vector<Cell> &cells, const std::vector<Cell> &where)
 {
@@ -58,56 +36,22 @@ std::vector<Cell> sameCells(const std::vector<Cell> &cells, const std::vector<Ce
     return found;
 }
 
-class PlayXvfb : public XvfbSession {
+class PlayXvfb : public PlaySession {
 protected:
     void SetUp() override
     {
-        XvfbSession::SetUp();
+        PlaySession::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        QFile words(work.filePath(QStringLiteral("Perguntas.tes")));
-        ASSERT_TRUE(words.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        words.write(wordFileOfAs());
-    }
-
-    // Waits until the cells on the screen pass the check; the last cells
-    // seen, with the screenshot kept for a failure report.
-    std::vector<Cell> waitForCells(const char *what, const std::function<bool(const std::vector<Cell> &)> &check)
-    {
-        std::vector<Cell> cells;
-        bool ok = false;
-        lastShot = waitForScreen(kPatienceMs, [&](const QImage &shot) {
-            cells = cellsOnScreen(shot, window);
-            ok = check(cells);
-            return ok;
-        });
-        if (!ok) {
-            const QString saved = QDir::temp().filePath(QStringLiteral("play_xvfb_failure.png"));
-            lastShot.save(saved);
-            ADD_FAILURE() << "the screen never showed " << what << " (screenshot: " << saved.toStdString() << ")";
-        }
-        return cells;
+        useWordFile(wordFileOfOneLetter('A', '\xC1', "A"));
     }
 
     // Starts the game and waits for its window, centred, with word 1 of its
     // first puzzle selected; returns that word's light-yellow cells.
     std::vector<Cell> startAndWaitForWordOne()
     {
-        const QImage windowPicture =
-            game::loadPicture(QStringLiteral("form1")).image().convertToFormat(QImage::Format_RGB32);
-        startGame();
-        const QPoint windowAt((kScreenWidth - 652) / 2, (kScreenHeight - 499) / 2);
-        std::optional<QPoint> found;
-        waitForScreen(kPatienceMs, [&](const QImage &screen) {
-            found = findPicture(screen, windowPicture, windowAt, 0.97,
-                                [](int x, int y) { return Viewport.contains(x, y) || (y >= 448 && y < 495); });
-            return found.has_value();
-        });
-        if (!found) {
-            ADD_FAILURE() << "the game window never showed; the game said: " << game.readAll().toStdString();
+        if (!startAndWaitForGameWindow())
             return {};
-        }
-        window = *found;
         return withColour(waitForCells("word 1 selected",
                                        [](const std::vector<Cell> &c) { return withColour(c, LightYellow).size() >= 3; }),
                           LightYellow);
@@ -118,8 +62,6 @@ protected:
         return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), keys});
     }
 
-    QPoint window;
-    QImage lastShot;
 };
 
 TEST_F(PlayXvfb, ClickTypeEraseAndSolveWithRealKeysAndPointer)

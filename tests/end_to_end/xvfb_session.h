@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace end_to_end {
 
@@ -277,30 +278,47 @@ protected:
         return false;
     }
 
-    // Where the program's visible window of this size stands on the screen,
-    // as the X server reports it.
-    std::optional<QPoint> windowPosition(QSize size) const
+    // The program's visible windows, as the X server reports them.
+    struct ProgramWindow {
+        QString id;
+        QPoint position;
+        QSize size;
+    };
+    std::vector<ProgramWindow> programWindows() const
     {
         QProcess search;
         search.setProcessEnvironment(environment());
         search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                  QStringLiteral("--name"), QStringLiteral("Quelvaro Zq")});
         search.waitForFinished(5000);
-        for (const QByteArray &id : search.readAllStandardOutput().split('\n')) {
-            if (id.trimmed().isEmpty())
+        std::vector<ProgramWindow> windows;
+        for (const QByteArray &line : search.readAllStandardOutput().split('\n')) {
+            const QString id = QString::fromLatin1(line.trimmed());
+            if (id.isEmpty())
                 continue;
             QProcess geometry;
             geometry.setProcessEnvironment(environment());
-            geometry.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::fromLatin1(id.trimmed())});
+            geometry.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
             geometry.waitForFinished(5000);
             // "Position: 186,134 (screen: 0)" and "Geometry: 652x499".
             const QString out = QString::fromLatin1(geometry.readAllStandardOutput());
             const QString position = out.section(QStringLiteral("Position: "), 1).section(QLatin1Char(' '), 0, 0);
             const QString extent = out.section(QStringLiteral("Geometry: "), 1).section(QLatin1Char('\n'), 0, 0).trimmed();
-            if (extent == QStringLiteral("%1x%2").arg(size.width()).arg(size.height()))
-                return QPoint(position.section(QLatin1Char(','), 0, 0).toInt(),
-                              position.section(QLatin1Char(','), 1, 1).toInt());
+            windows.push_back({id,
+                               QPoint(position.section(QLatin1Char(','), 0, 0).toInt(),
+                                      position.section(QLatin1Char(','), 1, 1).toInt()),
+                               QSize(extent.section(QLatin1Char('x'), 0, 0).toInt(),
+                                     extent.section(QLatin1Char('x'), 1, 1).toInt())});
         }
+        return windows;
+    }
+
+    // Where the program's visible window of this size stands on the screen.
+    std::optional<QPoint> windowPosition(QSize size) const
+    {
+        for (const ProgramWindow &w : programWindows())
+            if (w.size == size)
+                return w.position;
         return std::nullopt;
     }
 
