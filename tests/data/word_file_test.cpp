@@ -85,6 +85,11 @@ TEST(CheckEntries, RefusesWhatEachRuleIsFor)
         {"VOO|Viagem de avião", ""},
         {"CASA|Lugar onde se mora; lar doce lahr", "lahr neither in the dictionary"},
         {"PERU|Ave que faz glu-glu", ""}, // glu is a listed exception
+        // A hyphenated word is looked up whole, not only part by part:
+        // compounds that keep their hyphens pass, old hyphenations do not.
+        {"SOMBRINHA|Guarda-chuva pequeno; abre-se na garoa", ""},
+        {"AMENDOIM|Grão da paçoca e do pé-de-moleque", "pé-de-moleque neither in the dictionary"},
+        {"PATO|Ave que faz quá-quá", ""}, // quá-quá is a listed exception, whole
         // The shape of entries and of the whole list.
         {"CASA|Lar\nCASA|Moradia", "also at"},
         {"PÃO-DE-LÓ|Bolo fofo", "a word has capital letters only"},

@@ -9,18 +9,22 @@ rules: the word file tests run it on data/perguntas.txt with --full.
 Several files are checked as one list, so a word repeated across them shows.
 Words and the words of clues are spelled as the hunspell pt_BR dictionary
 (Debian packages hunspell and hunspell-pt-br, current spelling) or
-data/word-exceptions.txt has them.  With --full the files are the game's
-whole list: it must hold exactly 3000 entries of a length spread that the
-generator can use, and a missing dictionary is a problem, not a warning.
+data/word-exceptions.txt has them; a hyphenated word must be known as a whole,
+not only part by part ("guarda-chuva" keeps its hyphen, "pé de moleque" has
+none).  With --full the files are the game's whole list: it must hold exactly
+3000 entries of a length spread that the generator can use, and a missing
+dictionary is a problem, not a warning.
 Exit status: 0 when no problem was found, 1 otherwise, 2 on bad arguments.
 """
 
 import argparse
 import collections
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import unicodedata
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -39,6 +43,8 @@ LEAST_TEN_UP = 201
 # Windows-1252 bytes that do not print: controls, the unassigned ones, and the
 # no-break space and soft hyphen, which show as a blank or as nothing.
 UNPRINTABLE = set(range(0x20)) | {0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D, 0xA0, 0xAD}
+# Letters joined by hyphens, an apostrophe allowed inside: "queda-d'água".
+HYPHENATED = re.compile(r"[^\W\d_]+(?:['’-][^\W\d_]+)+")
 
 
 def folded(text):
@@ -84,16 +90,64 @@ def giveaway(answer, clue):
     return ""
 
 
-def misspelled(words, dictionary):
-    """The words that hunspell does not know, or None without hunspell."""
-    if shutil.which("hunspell") is None:
+def hyphenated_of(text):
+    """The hyphenated words of a text: "pé-de-moleque", "queda-d'água"."""
+    return [w for w in HYPHENATED.findall(text) if "-" in w]
+
+
+def loaded_dictionary(dictionary):
+    """The .aff and .dic files hunspell loads for a dictionary, or None."""
+    run = subprocess.run(["hunspell", "-d", str(dictionary), "-D"], stdin=subprocess.DEVNULL,
+                         capture_output=True, text=True, encoding="utf-8", errors="replace")
+    lines = (run.stdout + run.stderr).splitlines()
+    if "LOADED DICTIONARY:" not in lines:
         return None
+    files = lines[lines.index("LOADED DICTIONARY:") + 1:][:2]
+    aff = next((pathlib.Path(f) for f in files if f.endswith(".aff")), None)
+    dic = next((pathlib.Path(f) for f in files if f.endswith(".dic")), None)
+    return (aff, dic) if aff and dic and aff.is_file() and dic.is_file() else None
+
+
+def unknown_to(dictionary, words):
+    """The words that hunspell does not know, or None when it cannot run."""
     run = subprocess.run(["hunspell", "-d", str(dictionary), "-i", "utf-8", "-l"],
                          input="\n".join(sorted(words)) + "\n",
                          capture_output=True, text=True, encoding="utf-8")
     if run.returncode != 0 or "Can't open affix or dictionary" in run.stderr:
         return None
     return set(run.stdout.split())
+
+
+def misspelled(words, dictionary):
+    """The words that hunspell does not know, or None without hunspell.
+
+    Hunspell reads a hyphen as the end of a word, so on its own it passes
+    "pé-de-moleque" because it knows "pé", "de" and "moleque".  Hyphenated
+    words are therefore looked up in a copy of the dictionary whose affix
+    file counts the hyphen as a letter: only compounds it lists whole, such
+    as "guarda-chuva", or words with pronouns, such as "abre-se", pass.
+    """
+    if shutil.which("hunspell") is None:
+        return None
+    plain = {w for w in words if "-" not in w}
+    hyphenated = set(words) - plain
+    unknown = unknown_to(dictionary, plain)
+    if unknown is None or not hyphenated:
+        return unknown
+    files = loaded_dictionary(dictionary)
+    if files is None:
+        return None
+    aff, dic = files
+    with tempfile.TemporaryDirectory() as folder:
+        whole = pathlib.Path(folder) / "whole"
+        rules = [line if not line.startswith(b"WORDCHARS") else line.rstrip() + b"-"
+                 for line in aff.read_bytes().splitlines()]
+        if not any(line.startswith(b"WORDCHARS") for line in rules):
+            rules.append(b"WORDCHARS -")
+        whole.with_suffix(".aff").write_bytes(b"\n".join(rules) + b"\n")
+        whole.with_suffix(".dic").symlink_to(dic)
+        unknown_whole = unknown_to(whole, hyphenated)
+    return None if unknown_whole is None else unknown | unknown_whole
 
 
 def load_exceptions(path, report):
@@ -104,11 +158,13 @@ def load_exceptions(path, report):
             if not line or line.startswith("#"):
                 continue
             word, _, reason = (part.strip() for part in line.partition("#"))
-            if (word and reason and word == word.lower()
-                    and all(c.upper() in LETTERS for c in word)):
+            if (word and reason and word == word.lower() and "--" not in word
+                    and word.strip("-") == word
+                    and all(c.upper() in LETTERS or c == "-" for c in word)):
                 words.add(word)
             else:
-                report(f"{path}:{number}: want one lower-case word, then # and the reason: {line}")
+                report(f"{path}:{number}: want one lower-case word (hyphens allowed inside), "
+                       f"then # and the reason: {line}")
     return words
 
 
@@ -201,7 +257,7 @@ class Checker:
             if all(c in LETTERS for c in word) and not fine(word):
                 self.report(f'{label}: "{word.lower()}" is neither in the dictionary '
                             f"nor in {EXCEPTIONS.name}")
-            strange = sorted({w for w in words_of(clue) if not fine(w)})
+            strange = sorted({w for w in words_of(clue) + hyphenated_of(clue) if not fine(w)})
             if strange:
                 self.report(f'{label}: clue "{clue}": {", ".join(strange)} neither in the '
                             f"dictionary nor in {EXCEPTIONS.name}")
@@ -259,7 +315,8 @@ def main():
     for path in args.files:
         checker.check_file(path)
     checker.check_synonyms()
-    everything = {w for _, _, word, clue in checker.entries for w in [word, *words_of(clue)]}
+    everything = {w for _, _, word, clue in checker.entries
+                  for w in [word, *words_of(clue), *hyphenated_of(clue)]}
     unknown = misspelled(everything, args.dictionary)
     if unknown is None:
         message = (f"hunspell or its dictionary {args.dictionary} is missing (Debian packages "
