@@ -151,6 +151,11 @@ protected:
 
     void TearDown() override
     {
+        // A game that ended by itself during the test ended normally: a crash
+        // fails the test, and so does a report of the sanitizer build, which
+        // aborts the game.
+        if (gameStarted && game.state() == QProcess::NotRunning)
+            EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << "the game crashed: " << game.readAll().toStdString();
         for (QProcess *process : {&game, &windowManager, &xvfb}) {
             if (process->state() != QProcess::NotRunning) {
                 process->terminate();

@@ -7,6 +7,10 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace game_test {
@@ -35,6 +39,30 @@ protected:
 
     QStringList clicks(int count) const { return QStringList(count, sound(QStringLiteral("click.wav"))); }
 
+    // Clicks the widget with the left button and expects the program to end
+    // there, after these sounds and no message.  The program ends inside Qt's
+    // delivery of the click, which no exception may cross (Qt's widget code
+    // is built without exception support: its clean-ups would be skipped), so
+    // the click runs in a child process that ends as the game does, telling
+    // first what it heard and showed.
+    void expectClickEnds(QWidget *widget, const QStringList &expectedSounds)
+    {
+        const std::string told =
+            QStringLiteral("ended after sounds [%1] and messages []\n").arg(expectedSounds.join(QLatin1Char(' '))).toStdString();
+        EXPECT_EXIT(
+            {
+                sounds.clear();
+                messages.clear();
+                platform::setEndProgramHandler([this] {
+                    std::fprintf(stderr, "ended after sounds [%s] and messages [%s]\n",
+                                 qPrintable(sounds.join(QLatin1Char(' '))), qPrintable(messages.join(QLatin1Char('|'))));
+                    std::_Exit(0);
+                });
+                QTest::mouseClick(widget, Qt::LeftButton);
+            },
+            testing::ExitedWithCode(0), testing::HasSubstr(told));
+    }
+
     Form1 *form = nullptr;
 };
 
@@ -43,9 +71,7 @@ TEST_F(MenuTest, SairClicksTwiceAndEnds)
     QWidget *sair = widgetAtMiddleOf(form->Label3[5]);
     ASSERT_EQ(sair, form->Label3[5].widget());
 
-    EXPECT_THROW(QTest::mouseClick(sair, Qt::LeftButton), ProgramEnded);
-    EXPECT_EQ(sounds, clicks(2));
-    EXPECT_EQ(messages, QStringList());
+    expectClickEnds(sair, clicks(2));
 }
 
 TEST_F(MenuTest, CloseButtonClicksOnceAndEnds)
@@ -53,17 +79,14 @@ TEST_F(MenuTest, CloseButtonClicksOnceAndEnds)
     QWidget *close = widgetAtMiddleOf(form->Image2);
     ASSERT_EQ(close, form->Image2.widget());
 
-    EXPECT_THROW(QTest::mouseClick(close, Qt::LeftButton), ProgramEnded);
-    EXPECT_EQ(sounds, clicks(1));
-    EXPECT_EQ(messages, QStringList());
+    expectClickEnds(close, clicks(1));
 }
 
 TEST_F(MenuTest, EndingWithSoundsOffIsSilent)
 {
     services::SomLigado = false;
-    EXPECT_THROW(QTest::mouseClick(form->Label3[5].widget(), Qt::LeftButton), ProgramEnded);
-    EXPECT_THROW(QTest::mouseClick(form->Image2.widget(), Qt::LeftButton), ProgramEnded);
-    EXPECT_EQ(sounds, QStringList());
+    expectClickEnds(form->Label3[5].widget(), {});
+    expectClickEnds(form->Image2.widget(), {});
 }
 
 TEST_F(MenuTest, SalvarRefusesASolvedGame)
@@ -146,7 +169,7 @@ TEST_F(MenuTest, WhileAPuzzleIsBuiltOnlyTheFirstMenuButtonTakesClicks)
     form->Image4.setVisible(false);
     form->Picespere.setVisible(false);
     ASSERT_EQ(widgetAtMiddleOf(form->Label3[5]), form->Label3[5].widget());
-    EXPECT_THROW(QTest::mouseClick(widgetAtMiddleOf(form->Label3[5]), Qt::LeftButton), ProgramEnded);
+    expectClickEnds(widgetAtMiddleOf(form->Label3[5]), clicks(2));
 }
 
 // "Desistir" is drawn over the first menu button, which still takes the

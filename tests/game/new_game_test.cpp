@@ -180,8 +180,9 @@ TEST_F(NewGameTest, AWordListThatCannotMakeAPuzzleEndsTheGameWithAMessage)
     const QString letters = QStringLiteral("AEORS");
     for (int n = 0; untypeable.size() < 25; ++n) {
         QString word;
-        for (int length = 3 + n % 5, m = n; length > 0; --length, m = m * 7 + 3)
-            word += letters[m % 5];
+        unsigned m = unsigned(n);
+        for (int length = 3 + n % 5; length > 0; --length, m = m * 7 + 3)
+            word += letters[qsizetype(m % unsigned(letters.size()))];
         if (!untypeable.contains(word))
             untypeable << word;
     }
