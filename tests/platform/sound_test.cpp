@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <cstdlib>
 #include <vector>
 
@@ -186,10 +187,16 @@ protected:
     // that no output stream was left open.
     void expectEveryPlayHeard(int gapMs, const QStringList &files)
     {
-        const QByteArray output = runProbe(environment_, gapMs, files);
+        QByteArray errors;
+        const QByteArray output = runProbe(environment_, gapMs, files, &errors);
         EXPECT_EQ(streamsLeftOpen(output), 0) << output.toStdString();
         const std::vector<Burst> heard = bursts(recording());
-        ASSERT_EQ(heard.size(), size_t(files.size())) << "sounds heard of " << files.size() << " played";
+        std::string found;
+        for (const Burst &b : heard)
+            found += " " + std::to_string(b.startMs) + "+" + std::to_string(b.lengthMs);
+        ASSERT_EQ(heard.size(), size_t(files.size()))
+            << "sounds heard of " << files.size() << " played, at (ms of the recording)" << found
+            << "\nthe probe said:\n" << output.toStdString() << errors.toStdString();
         for (size_t i = 0; i < heard.size(); ++i) {
             const int full = durationMs(files[qsizetype(i)]);
             EXPECT_GE(heard[i].lengthMs, full * 3 / 4 - 30)
