@@ -57,7 +57,7 @@ protected:
 
     // Waits until the program's window of one of these sizes is shown and
     // has the keyboard; false when the time is up first.
-    bool waitForFocusedWindow(const std::vector<QSize> &sizes) const
+    bool waitForFocusedWindow(const std::vector<QSize> &sizes)
     {
         QElapsedTimer waited;
         waited.start();
@@ -66,7 +66,7 @@ protected:
             if (!id.isEmpty() && id == focusedWindow())
                 return true;
             QThread::msleep(50);
-        } while (waited.elapsed() < kPatienceMs && game.state() == QProcess::Running);
+        } while (waited.elapsed() < kPatienceMs && gameRunning());
         return false;
     }
 };
@@ -117,7 +117,7 @@ TEST_P(DeadKeysXvfb, ALastLetterTypedWithADeadKeyStaysOutOfTheNameDialog)
     ASSERT_TRUE(ranking.open(QIODevice::ReadOnly)) << "no ranking was written";
     const QByteArray stored = ranking.readAll();
     EXPECT_TRUE(stored.contains("\r\nNome=Xis           \r\n")) << stored.toStdString();
-    EXPECT_EQ(game.state(), QProcess::Running);
+    EXPECT_TRUE(gameRunning()) << game.readAll().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(, DeadKeysXvfb, ::testing::Values(false, true),

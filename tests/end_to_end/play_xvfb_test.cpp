@@ -129,7 +129,7 @@ TEST_F(PlayXvfb, ClickTypeEraseAndSolveWithRealKeysAndPointer)
         return int(now.size()) == m && int(withColour(now, LightBlue).size()) == m
                && lettered(c) == letteredBefore + m + 1;
     });
-    EXPECT_EQ(game.state(), QProcess::Running);
+    EXPECT_TRUE(gameRunning()) << game.readAll().toStdString();
 }
 
 QStringList at(QPoint p) { return {QString::number(p.x()), QString::number(p.y())}; }
@@ -202,7 +202,7 @@ TEST_P(DragXvfb, TheWindowStaysWhereTheTitleStripWasReleased)
     // The click was taken after the moves before it: none of them moved the
     // window.
     EXPECT_EQ(windowPosition(size), released);
-    EXPECT_EQ(game.state(), QProcess::Running);
+    EXPECT_TRUE(gameRunning()) << game.readAll().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(, DragXvfb, ::testing::Values(false, true),
@@ -263,7 +263,7 @@ TEST_F(PlayXvfb, OnlyTheCursorCellShowsACaretAndTheMiddleButtonPastesNothing)
         ASSERT_TRUE(xdotool(QStringList{"mousemove"} + at(target) + QStringList{"click", "2", "sleep", "0.3"}));
     QThread::msleep(300);
     EXPECT_EQ(lettered(cellsOnScreen(screenshot(), window)), 0);
-    EXPECT_EQ(game.state(), QProcess::Running);
+    EXPECT_TRUE(gameRunning()) << game.readAll().toStdString();
 }
 
 } // namespace

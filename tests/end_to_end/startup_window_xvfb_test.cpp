@@ -7,6 +7,7 @@
 
 #include "game/pictures.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 
 #include <vector>
@@ -40,11 +41,13 @@ TEST_P(StartupWindowXvfb, ShowsItsPictureForTheWholePauseThenCloses)
     startGame();
     std::optional<size_t> firstShown;
     std::optional<size_t> firstGone;
-    while (!firstGone && clock.elapsed() < kPatienceMs && game.state() == QProcess::Running) {
+    QImage lastShot;
+    while (!firstGone && clock.elapsed() < kPatienceMs && gameRunning()) {
         const qint64 begun = clock.elapsed();
         const QImage shot = screenshot();
         if (shot.isNull())
             continue;
+        lastShot = shot;
         const bool shown = findPicture(shot, splashPicture, splashAt, 0.95, noSplashControls).has_value();
         samples.push_back({begun, clock.elapsed(), shown});
         if (shown && !firstShown)
@@ -52,8 +55,12 @@ TEST_P(StartupWindowXvfb, ShowsItsPictureForTheWholePauseThenCloses)
         else if (!shown && firstShown)
             firstGone = samples.size() - 1;
     }
-    ASSERT_TRUE(firstShown.has_value()) << "the start-up picture never showed; the game said: "
-                                        << game.readAll().toStdString();
+    if (!firstShown) {
+        const QString saved = QDir::temp().filePath(QStringLiteral("startup_window_xvfb_failure.png"));
+        lastShot.save(saved);
+        FAIL() << "the start-up picture never showed (last screenshot: " << saved.toStdString()
+               << "); the game said: " << game.readAll().toStdString();
+    }
     ASSERT_TRUE(firstGone.has_value()) << "the start-up picture never made way for the game window";
 
     // The picture came after the last screenshot without it and was gone by
@@ -71,7 +78,7 @@ TEST_P(StartupWindowXvfb, ShowsItsPictureForTheWholePauseThenCloses)
     EXPECT_TRUE(waitForWindowPosition(QSize(652, 499), [](std::optional<QPoint> at) { return at.has_value(); })
                     .has_value())
         << "the game window never opened";
-    EXPECT_EQ(game.state(), QProcess::Running);
+    EXPECT_TRUE(gameRunning()) << game.readAll().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(, StartupWindowXvfb, ::testing::Values(false, true),

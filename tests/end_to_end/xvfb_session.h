@@ -154,7 +154,7 @@ protected:
         // A game that ended by itself during the test ended normally: a crash
         // fails the test, and so does a report of the sanitizer build, which
         // aborts the game.
-        if (gameStarted && game.state() == QProcess::NotRunning)
+        if (gameStarted && !gameRunning())
             EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << "the game crashed: " << game.readAll().toStdString();
         for (QProcess *process : {&game, &windowManager, &xvfb}) {
             if (process->state() != QProcess::NotRunning) {
@@ -253,6 +253,14 @@ protected:
         game.start(work.filePath(QStringLiteral("QuelvaroZq")), {});
         ASSERT_TRUE(game.waitForStarted(5000));
         gameStarted = true;
+    }
+
+    // Whether the game started is still running.  A test runs no event
+    // loop, so the end of the game's process is seen only when it is waited
+    // for.
+    bool gameRunning()
+    {
+        return gameStarted && !game.waitForFinished(0) && game.state() == QProcess::Running;
     }
 
     // Starts a window manager (openbox) on the virtual screen, as on a
@@ -389,7 +397,7 @@ protected:
                 game.waitForFinished(50);
             else
                 QThread::msleep(50);
-        } while (waited.elapsed() < timeoutMs && (!gameStarted || game.state() == QProcess::Running));
+        } while (waited.elapsed() < timeoutMs && (!gameStarted || gameRunning()));
         return shot;
     }
 
